@@ -1,0 +1,46 @@
+// Exceptions shared by the game and the utility, and the few helpers that
+// turn them into what the user sees.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Base of every exception the programs raise on purpose; what() is the exact
+// message shown to the user.
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A failed file operation. ErrorCode is one of the codes below or, for
+// anything without a code of its own, the errno value itself.
+class EInOutError : public Exception {
+ public:
+  EInOutError(int errorCode, const std::string& message);
+  int ErrorCode;
+};
+
+// The codes of the failures that have their own message.
+constexpr int ErrorFileNotFound = 2;
+constexpr int ErrorInvalidFilename = 3;
+constexpr int ErrorTooManyOpenFiles = 4;
+constexpr int ErrorAccessDenied = 5;
+constexpr int ErrorReadBeyondEnd = 100;
+constexpr int ErrorDiskFull = 101;
+
+// ENOENT -> "File not found", ENOTDIR -> "Invalid filename",
+// EMFILE/ENFILE -> "Too many open files", EACCES/EPERM/EROFS -> "File access
+// denied", ENOSPC/EFBIG/EDQUOT -> "Disk full", anything else -> "I/O error n".
+EInOutError InOutErrorFromErrno(int err);
+EInOutError ReadBeyondEndError();  // a record read came back short
+EInOutError DiskFullError();       // a record write came back short
+
+// The text of an error box: the message with a full stop added when its last
+// byte sorts after '.' (letters, digits); a message ending in '.', ')', '!' or
+// another byte up to '.' is shown as it is, and so is an empty one.
+std::string ErrorBoxText(const std::string& message);
+
+// The program's title from its path: the file name up to its first '.', with
+// the first letter upper case and the rest lower case ("/x/CISTOMAT.EXE" ->
+// "Cistomat"). Only ASCII letters change case, whatever the locale.
+std::string TitleFromProgramPath(const std::string& path);
