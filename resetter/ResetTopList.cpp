@@ -1,0 +1,9 @@
+#include "resetter/ResetTopList.h"
+
+#include "common/Random.h"
+#include "common/TopList.h"
+
+void WriteDefaultTopList() {
+  Randomize();
+  WriteTopList(TopListFileName, DefaultTopList());
+}
