@@ -1,0 +1,40 @@
+// The window and its components as the game is made: the form's design.
+#include "game/Form1.h"
+
+TTopList TopList{};
+
+TForm1::TForm1(TApplication& app)
+    : TForm(app),
+      DXDraw1(*this),
+      MenuList(DXDraw1),
+      MenuWave(&DXSound1),
+      DXSound1(*this),
+      LidiList(DXDraw1),
+      Timer(*this),
+      ProfesorList(DXDraw1),
+      ZnamkaList(DXDraw1),
+      SestrelList(DXDraw1),
+      GameWave(&DXSound1),
+      StartTimer(*this)
+{
+    Caption = "Brelovka vs K7.B";
+    Left = 315;
+    Top = 259;
+    ClientWidth = 640;
+    ClientHeight = 480;
+    SetBorderStyle(bsNone);
+
+    Timer.Interval = 0;
+    Timer.ActiveOnly = true;
+    Timer.OnTimer = [this](int lag) { TimerTimer(lag); };
+    StartTimer.Interval = 10;
+    StartTimer.OnTimer = [this] { StartTimerTimer(); };
+    StartTimer.SetEnabled(true);
+
+    OnCreate = [this] { FormCreate(); };
+    OnKeyDown = [this](uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };
+
+    // The sound device opens with the window, before its creation handler runs.
+    if (DXSound1.AutoInitialize) DXSound1.Initialize();
+    LoadAssets();
+}

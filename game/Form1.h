@@ -1,0 +1,122 @@
+// The game window: every component, every field of the game state and every
+// operation of the game. Its methods live in the .cpp files of this folder,
+// one file per concern.
+#pragma once
+
+#include "common/TopList.h"
+#include "platform/DXDraw.h"
+#include "platform/DXImageList.h"
+#include "platform/DXSound.h"
+#include "platform/Forms.h"
+#include "platform/Timers.h"
+
+#include <cstdint>
+
+// A one-byte boolean that keeps the byte it holds: any byte but 0 counts as
+// true, and a settings byte such as 07 is written back as 07 until toggled.
+struct ByteBool {
+    uint8_t Byte = 0;
+    ByteBool() = default;
+    ByteBool(bool value) : Byte(value ? 1 : 0) {}
+    static ByteBool FromByte(uint8_t byte)
+    {
+        ByteBool b;
+        b.Byte = byte;
+        return b;
+    }
+    operator bool() const { return Byte != 0; }
+};
+
+// Screen codes held in Screen.
+enum : int8_t {
+    ScreenStartUp = 0,
+    ScreenMainMenu = 1,
+    ScreenStudentChoice = 2,
+    ScreenOptions = 3,
+    ScreenTopList = 4,
+    ScreenAuthor = 5,
+    ScreenPlaying = 10,
+};
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TApplication& app);
+
+    // Components, made with the window and living as long as it.
+    TDXDraw DXDraw1;
+    TDXImageList MenuList;
+    TDXWaveList MenuWave;
+    TDXSound DXSound1;
+    TDXImageList LidiList;
+    TDXTimer Timer;
+    TDXImageList ProfesorList;
+    TDXImageList ZnamkaList;
+    TDXImageList SestrelList;
+    TDXWaveList GameWave;
+    TTimer StartTimer;
+
+    // The game state.
+    int32_t GradeSum = 0;
+    int32_t GradesCaught = 0;
+    int32_t GradeY = 0;
+    int32_t TeacherX = 0;
+    int32_t PlayerX = 0;
+    int32_t PlayerY = 0;
+    int32_t ShotY = 0;
+    int32_t ShotX = 0;
+    int32_t BlastX = 0;
+    int32_t BlastY = 0;
+    int32_t FivesCaught = 0;
+    int32_t Missed = 0;
+    int32_t CursorY = 0;
+    int32_t PlayerMaxX = 0;
+    uint16_t Speed = 0;
+    uint16_t GradeIndex = 0;
+    uint16_t TeacherIndex = 0;
+    uint16_t StudentIndex = 0;
+    uint16_t ShotDown = 0;
+    ByteBool SoundOn;
+    ByteBool FullScreenOn;
+    bool ShotFlying = false;
+    bool CanResume = false;
+    int8_t BlastFrame = 0;
+    int8_t Screen = 0;
+    int8_t MenuItem = 0;
+    double Average = 0.0;
+    int32_t Score = 0;
+    int8_t Carousel[5] = {0, 0, 0, 0, 0};
+
+    // Event handlers and operations.
+    void FormKeyDown(uint16_t& Key, TShiftState Shift);
+    void FormCreate();
+    void scr1();
+    void scr2();
+    void scr3();
+    void scr5();
+    void ZobrazTopList();
+    void zobraz();
+    void SpustHru();
+    void NovejProfesor();
+    void FullScreen();
+    void NovaHra();
+    void save();
+    void load();
+    void CtiNastaveni();
+    void CtiRychlost();
+    void UlozNastaveni();
+    void UlozTopList();
+    void TimerTimer(int LagCount);
+    void StartTimerTimer();
+
+private:
+    // The pictures and sounds built into the program, put into their lists.
+    void LoadAssets();
+    // The cursor rules of the three menus.
+    void CursorDown(int entries, int firstY, int step);
+    void CursorUp(int entries, int firstY, int step);
+    // Back to the main menu with the cursor on its first entry.
+    void BackToMainMenu();
+};
+
+// The in-memory copy of the top list.
+extern TTopList TopList;

@@ -1,0 +1,119 @@
+// The game itself: a new teacher and grade, a new game, starting the loop, and one tick.
+#include "common/Random.h"
+#include "game/Form1.h"
+
+namespace {
+
+constexpr int kMissesPerGame = 15;
+constexpr int kCatchesPerSpeedUp = 50;
+constexpr int kRocketWidth = 12;
+constexpr int8_t kBlastFrames = 5;
+
+// Score changes per grade (GradeIndex 0 to 4), in multiples of Speed.
+constexpr int32_t kCaughtScore[5] = {200, 100, 0, -50, -100};
+constexpr int32_t kShotDownScore[5] = {-100, -50, 0, 100, 200};
+
+} // namespace
+
+void TForm1::NovejProfesor()
+{
+    TeacherIndex = uint16_t(Random(10));
+    GradeIndex = uint16_t(Random(5));
+    GradeY = ProfesorList.Items(TeacherIndex).Height();
+    TeacherX = Random(DXDraw1.SurfaceWidth() - ProfesorList.Items(TeacherIndex).Width());
+}
+
+void TForm1::NovaHra()
+{
+    BlastFrame = -1;
+    FivesCaught = 0;
+    GradeSum = 0;
+    GradesCaught = 0;
+    Missed = 0;
+    ShotDown = 0;
+    Score = 0;
+    Average = 0.0;
+    ShotFlying = false;
+    PlayerMaxX = DXDraw1.SurfaceWidth() - LidiList.Items(StudentIndex).Width();
+    PlayerX = Random(PlayerMaxX);
+    CtiRychlost();
+}
+
+void TForm1::SpustHru()
+{
+    Screen = ScreenPlaying;
+    Timer.SetEnabled(true);
+    zobraz();
+    CanResume = false;
+    // The greeting holds the game until it has been said.
+    if (SoundOn) GameWave.Items(Random(4)).Play(true);
+}
+
+void TForm1::TimerTimer(int /*LagCount*/)
+{
+    const int32_t speed = Speed;
+    auto down = [](int vk) { return GetAsyncKeyState(vk) < 0; };
+
+    // The student steps whenever it is inside its bound before the step.
+    if (down(VK_RIGHT) && PlayerX < PlayerMaxX) PlayerX = PlayerX + speed + 2;
+    if (down(VK_LEFT) && PlayerX > 0) PlayerX = PlayerX - speed - 2;
+
+    if (down(VK_UP) && !ShotFlying) {
+        ShotX = PlayerX + LidiList.Items(StudentIndex).Width() / 2;
+        ShotY = PlayerY;
+        ShotFlying = true;
+        if (SoundOn) GameWave.Items(13 + Random(2)).Play(false);
+    }
+
+    GradeY = GradeY + speed;
+
+    // Catch: the grade's bottom below the student's top, the two overlapping sideways.
+    {
+        const int32_t gw = ZnamkaList.Items(GradeIndex).Width();
+        const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
+        const int32_t sw = LidiList.Items(StudentIndex).Width();
+        if (GradeY + gh > PlayerY && PlayerX < TeacherX + gw && PlayerX + sw > TeacherX) {
+            if (SoundOn) GameWave.Items(GradeIndex < 3 ? 4 + Random(3) : 7 + Random(3)).Play(false);
+            Score = Score + kCaughtScore[GradeIndex] * speed;
+            if (GradeIndex == 4) FivesCaught = FivesCaught + 1;
+            GradesCaught = GradesCaught + 1;
+            GradeSum = GradeSum + int32_t(GradeIndex) + 1;
+            if (GradesCaught % kCatchesPerSpeedUp == 0) Speed = uint16_t(Speed + 1);
+            Average = double(GradeSum) / double(GradesCaught);
+            NovejProfesor();
+        }
+    }
+
+    // The rocket: retired once above the top edge, but moved and tested once more.
+    if (ShotFlying) {
+        if (ShotY < 0) ShotFlying = false;
+        ShotY = ShotY - speed;
+        const int32_t gw = ZnamkaList.Items(GradeIndex).Width();
+        const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
+        if (ShotY < GradeY + gh && ShotX < TeacherX + gw && ShotX + kRocketWidth > TeacherX) {
+            ShotFlying = false;
+            Score = Score + kShotDownScore[GradeIndex] * speed;
+            NovejProfesor();
+            ShotDown = uint16_t(ShotDown + 1);
+            BlastX = ShotX;
+            BlastY = ShotY;
+            if (SoundOn) GameWave.Items(10 + Random(3)).Play(false);
+            BlastFrame = kBlastFrames;
+        }
+    }
+
+    // Miss: the grade's bottom edge past the bottom of the playfield.
+    if (GradeY + ZnamkaList.Items(GradeIndex).Height() > DXDraw1.SurfaceHeight()) {
+        Missed = Missed + 1;
+        NovejProfesor();
+    }
+
+    zobraz();
+
+    if (Missed >= kMissesPerGame) {
+        Timer.SetEnabled(false);
+        UlozTopList();
+        Screen = ScreenTopList;
+        ZobrazTopList();
+    }
+}

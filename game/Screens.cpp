@@ -1,0 +1,120 @@
+// The painters: each paints one whole screen into the back buffer and presents it.
+#include "game/Form1.h"
+#include "game/NumberFormat.h"
+
+#include <string>
+
+namespace {
+
+// Takes the canvas with a clear brush, as every painter does before its first text.
+TCanvas& TextCanvas(TDXDraw& draw)
+{
+    TCanvas& canvas = draw.Canvas();
+    canvas.Brush.Style = bsClear;
+    return canvas;
+}
+
+void SetFont(TCanvas& canvas, TColor color, int size)
+{
+    canvas.Font.Color = color;
+    canvas.Font.Size = size;
+}
+
+} // namespace
+
+void TForm1::scr1()
+{
+    DXDraw1.Fill(clBlack);
+    MenuList.Items(0).Draw(DXDraw1, 0, 0);
+    MenuList.Items(1).Draw(DXDraw1, 120, CursorY);
+    TCanvas& canvas = TextCanvas(DXDraw1);
+    SetFont(canvas, clBlack, 10);
+    canvas.TextOut(40, 300, "Pro TOP 5 stiskni mezerník");
+    canvas.Release();
+    DXDraw1.Flip();
+}
+
+void TForm1::scr2()
+{
+    DXDraw1.Fill(clBlack);
+    MenuList.Items(2).Draw(DXDraw1, 0, 0);
+    MenuList.Items(1).Draw(DXDraw1, 120, CursorY);
+    static const int places[5][2] = {{40, 250}, {170, 200}, {285, 190}, {400, 200}, {550, 250}};
+    for (int n = 0; n < 5; ++n) LidiList.Items(Carousel[n]).Draw(DXDraw1, places[n][0], places[n][1]);
+    DXDraw1.Flip();
+}
+
+void TForm1::scr3()
+{
+    DXDraw1.Fill(clBlack);
+    MenuList.Items(3).Draw(DXDraw1, 0, 0);
+    MenuList.Items(1).Draw(DXDraw1, 120, CursorY);
+    if (SoundOn) MenuList.Items(4).Draw(DXDraw1, 550, 145);
+    if (FullScreenOn) MenuList.Items(4).Draw(DXDraw1, 550, 181);
+    TCanvas& canvas = TextCanvas(DXDraw1);
+    SetFont(canvas, clBlack, 18);
+    canvas.TextOut(550, 220, std::to_string(Speed));
+    canvas.Release();
+    DXDraw1.Flip();
+}
+
+void TForm1::scr5()
+{
+    Screen = ScreenAuthor;
+    DXDraw1.Fill(clBlack);
+    MenuList.Items(5).Draw(DXDraw1, 0, 0);
+    DXDraw1.Flip();
+}
+
+void TForm1::ZobrazTopList()
+{
+    ReadTopList(TopListFileName, TopList);
+
+    DXDraw1.Fill(clBlack);
+    static const int places[5][2] = {{20, 50}, {60, 120}, {20, 190}, {60, 260}, {20, 350}};
+    for (int n = 0; n < 5; ++n) LidiList.Items(TopList[n].StudentIndex).Draw(DXDraw1, places[n][0], places[n][1]);
+
+    TCanvas& canvas = TextCanvas(DXDraw1);
+    SetFont(canvas, clYellow, 10);
+    canvas.TextOut(450, 430, "Pro návrat zpět stiskni Esc");
+    SetFont(canvas, clYellow, 12);
+    canvas.TextOut(440, 50, "průměr");
+    canvas.TextOut(530, 50, "score");
+    SetFont(canvas, clWhite, 12);
+    for (int n = 1; n <= 5; ++n) {
+        int y = 30 + 70 * n;
+        const TopListEntry& entry = TopList[n - 1];
+        canvas.TextOut(10, y, std::to_string(n) + ".");
+        canvas.TextOut(450, y, FloatToStr(entry.Average));
+        canvas.TextOut(540, y, std::to_string(entry.Score));
+    }
+    canvas.Release();
+    DXDraw1.Flip();
+}
+
+void TForm1::zobraz()
+{
+    DXDraw1.Fill(clBlack);
+    LidiList.Items(StudentIndex).Draw(DXDraw1, PlayerX, PlayerY);
+    ProfesorList.Items(TeacherIndex).Draw(DXDraw1, TeacherX, 0);
+    ZnamkaList.Items(GradeIndex).Draw(DXDraw1, TeacherX, GradeY);
+    if (ShotFlying) SestrelList.Items(6).Draw(DXDraw1, ShotX, ShotY);
+    if (BlastFrame >= 0) {
+        SestrelList.Items(5 - BlastFrame).Draw(DXDraw1, BlastX, BlastY);
+        --BlastFrame;
+    }
+
+    TCanvas& canvas = TextCanvas(DXDraw1);
+    SetFont(canvas, clWhite, 12);
+    canvas.TextOut(0, 0, "FPS: " + std::to_string(Timer.FrameRate()));
+    canvas.TextOut(220, 160, "Počet známek: " + std::to_string(GradesCaught));
+    canvas.TextOut(220, 180, "Pocčet koulí: " + std::to_string(FivesCaught));
+    canvas.TextOut(220, 200, "Pocčet sestřelených známek: " + std::to_string(ShotDown));
+    canvas.TextOut(220, 220, "Průměr: " + FloatToStr(Average));
+    canvas.TextOut(220, 240, "Nechytil jsi: " + std::to_string(Missed) + " znamek");
+    canvas.Font.Color = clYellow;
+    canvas.TextOut(220, 280, "Rychlost: " + std::to_string(Speed));
+    canvas.TextOut(220, 300, "Tvoje score: " + std::to_string(Score));
+    canvas.Release();
+    DXDraw1.Flip();
+}

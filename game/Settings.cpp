@@ -1,0 +1,47 @@
+// The settings files: "presetb.sav" holds the full-screen and sound flags (one
+// byte each, in that order), "presetr.sav" the speed (16 bits).
+#include "common/LittleEndian.h"
+#include "common/RecordFile.h"
+#include "game/Form1.h"
+
+namespace {
+const char* const FlagsFile = "presetb.sav";
+const char* const SpeedFile = "presetr.sav";
+} // namespace
+
+void TForm1::CtiNastaveni()
+{
+    // Both flags are read before the test, so a one-byte file still sets the first.
+    RecordReader flags(FlagsFile, 1);
+    uint8_t byte = 0;
+    if (flags.Read(&byte)) FullScreenOn = ByteBool::FromByte(byte);
+    if (flags.Read(&byte)) SoundOn = ByteBool::FromByte(byte);
+    flags.Test();
+    flags.Close();
+    CtiRychlost();
+}
+
+void TForm1::CtiRychlost()
+{
+    RecordReader speed(SpeedFile, 2);
+    uint8_t record[2];
+    if (speed.Read(record)) Speed = GetU16(record);
+    speed.Test();
+    speed.Close();
+}
+
+void TForm1::UlozNastaveni()
+{
+    RecordWriter flags(FlagsFile, 1);
+    flags.Write(&FullScreenOn.Byte);
+    flags.Write(&SoundOn.Byte);
+    flags.Test();
+    flags.Commit();
+
+    RecordWriter speed(SpeedFile, 2);
+    uint8_t record[2];
+    PutU16(record, Speed);
+    speed.Write(record);
+    speed.Test();
+    speed.Commit();
+}

@@ -1,0 +1,21 @@
+// The program body: make the window and run the message loop until it is closed.
+#include "common/Exception.h"
+#include "game/Form1.h"
+
+#include <cstdio>
+
+int main()
+{
+    TSystemClock clock;
+    TApplication Application(clock);
+    try {
+        Application.Initialize();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", Application.Title.c_str(), e.what());
+        return 1;
+    }
+    TForm1 Form1(Application);
+    Application.CreateForm(Form1);
+    Application.Run(Form1);
+    return 0;
+}

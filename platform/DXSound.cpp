@@ -1,0 +1,112 @@
+#include "platform/DXSound.h"
+
+#include "common/Exception.h"
+#include "platform/SdlInternal.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace {
+// Enough voices for any burst of the game's sounds; more are added only when all are busy.
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;
+} // namespace
+
+TDXSound::TDXSound(TForm& /*owner*/) {}
+
+TDXSound::~TDXSound() { Finalize(); }
+
+void TDXSound::Initialize()
+{
+    if (initialized_) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kFirstChannels);
+    initialized_ = true;
+}
+
+void TDXSound::Finalize()
+{
+    if (!initialized_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    initialized_ = false;
+}
+
+int TDXSound::PlayingCount() const { return initialized_ ? Mix_Playing(-1) : 0; }
+
+int TDXSound::Play(Mix_Chunk* chunk)
+{
+    if (!initialized_ || !chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        // Every voice is busy: add voices rather than drop the request.
+        int count = Mix_AllocateChannels(-1);
+        if (count < kMaxChannels) {
+            Mix_AllocateChannels(std::min(kMaxChannels, count * 2));
+            channel = Mix_PlayChannel(-1, chunk, 0);
+        }
+    }
+    return channel;
+}
+
+void TDXSound::WaitFor(int channel)
+{
+    if (!initialized_ || channel < 0) return;
+    while (Mix_Playing(channel)) SDL_Delay(10);
+}
+
+TWaveCollectionItem::~TWaveCollectionItem() { ReleaseChunk(); }
+
+void TWaveCollectionItem::LoadFromMemory(const void* data, size_t size)
+{
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, int(size)), 1, &spec, &buffer, &length))
+        throw Exception("Wave format not supported");
+    TWaveFormat format;
+    format.SamplesPerSec = spec.freq;
+    format.Channels = spec.channels;
+    format.BitsPerSample = SDL_AUDIO_BITSIZE(spec.format);
+    format.Samples = length / size_t(spec.channels * (format.BitsPerSample / 8));
+    SDL_FreeWAV(buffer);
+    ReleaseChunk();
+    data_ = data;
+    size_ = size;
+    format_ = format;
+    Restore();
+}
+
+void TWaveCollectionItem::Restore()
+{
+    ReleaseChunk();
+    if (!sound_.Initialized() || !data_) return;
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(data_, int(size_)), 1);
+}
+
+void TWaveCollectionItem::ReleaseChunk()
+{
+    if (chunk_) Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+}
+
+void TWaveCollectionItem::Play(bool wait)
+{
+    if (!chunk_) Restore();
+    int channel = sound_.Play(chunk_);
+    if (wait) sound_.WaitFor(channel);
+}
+
+TWaveCollectionItem& TDXWaveList::Items(int index)
+{
+    if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    return items_[size_t(index)];
+}
+
+TWaveCollectionItem& TDXWaveList::Add() { return items_.emplace_back(sound_); }

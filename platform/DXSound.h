@@ -1,0 +1,94 @@
+// The sound device and the sound lists: short PCM sounds addressed by index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class TForm;
+struct Mix_Chunk;
+
+class TDXSound {
+public:
+    explicit TDXSound(TForm& owner);
+    ~TDXSound();
+    TDXSound(const TDXSound&) = delete;
+    TDXSound& operator=(const TDXSound&) = delete;
+
+    bool AutoInitialize = true;
+
+    // Opens the system's sound device. Without one the game runs silent: this
+    // reports nothing, and every play request does nothing.
+    void Initialize();
+    void Finalize();
+    bool Initialized() const { return initialized_; }
+
+    // Channels playing right now (tests).
+    int PlayingCount() const;
+
+    // Plays a chunk once, on a free channel or a new one. Returns the channel, or -1.
+    int Play(Mix_Chunk* chunk);
+    // Waits until the channel has finished, looking again every 10 ms.
+    void WaitFor(int channel);
+
+private:
+    bool initialized_ = false;
+};
+
+// The format of a sound as stored.
+struct TWaveFormat {
+    int SamplesPerSec = 0;
+    int Channels = 0;
+    int BitsPerSample = 0;
+    size_t Samples = 0;
+};
+
+class TWaveCollectionItem {
+public:
+    explicit TWaveCollectionItem(TDXSound& sound) : sound_(sound) {}
+    ~TWaveCollectionItem();
+    TWaveCollectionItem(const TWaveCollectionItem&) = delete;
+    TWaveCollectionItem& operator=(const TWaveCollectionItem&) = delete;
+
+    std::string Name;
+    bool Looped = false;
+    int MaxPlayingCount = 0;
+
+    // A RIFF/WAVE file in memory; the bytes must outlive the item. Raises
+    // "Wave format not supported" for anything but a valid WAVE file.
+    void LoadFromMemory(const void* data, size_t size);
+    TWaveFormat Format() const { return format_; }
+
+    // Plays the sound once; with `wait`, returns only when it has ended.
+    void Play(bool wait);
+
+    // The playable copy for the open device; made again when missing.
+    void Restore();
+    void ReleaseChunk();
+
+private:
+    TDXSound& sound_;
+    const void* data_ = nullptr;
+    size_t size_ = 0;
+    TWaveFormat format_;
+    Mix_Chunk* chunk_ = nullptr;
+};
+
+class TDXWaveList {
+public:
+    // The device may be made after the list (the form declares it later).
+    explicit TDXWaveList(TDXSound* sound) : sound_(*sound) {}
+    ~TDXWaveList() = default;
+    TDXWaveList(const TDXWaveList&) = delete;
+    TDXWaveList& operator=(const TDXWaveList&) = delete;
+
+    // Raises "List index out of bounds (<index>)" for an index outside the list.
+    TWaveCollectionItem& Items(int index);
+    int Count() const { return int(items_.size()); }
+    TWaveCollectionItem& Add();
+
+private:
+    TDXSound& sound_;
+    std::deque<TWaveCollectionItem> items_;
+};

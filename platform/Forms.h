@@ -1,0 +1,123 @@
+// The application object and the window that the game's form derives from.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Graphics.h"
+#include "platform/Keyboard.h"
+#include "platform/Picture.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+class TForm;
+class TDXDraw;
+class TDXTimer;
+class TTimer;
+
+enum TBorderStyle { bsNone, bsDialog };
+
+class TApplication {
+public:
+    explicit TApplication(TClock& clock);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Starts video and events, and finds the text face. Raises when either is missing.
+    void Initialize();
+
+    // The error boxes' caption: the program file's name up to its first full
+    // stop, the first letter upper case and the rest lower case.
+    std::string Title;
+
+    TClock& Clock() { return clock_; }
+
+    // Shows a modal error box, captioned with the title, for the message (with
+    // the full stop the message box rule adds). Tests replace it with a recorder.
+    std::function<void(const std::string& caption, const std::string& text)> ErrorBox;
+    void ShowException(const std::exception& e);
+
+    // Runs a handler the way the loop runs every event and tick: an exception
+    // is shown in the error box, and the program goes on.
+    template <class Handler>
+    void Guard(Handler&& handler)
+    {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    }
+
+    // Makes the form: its creation handler (guarded), then the first showing.
+    void CreateForm(TForm& form);
+    // The message loop, until the form is closed.
+    void Run(TForm& form);
+
+private:
+    TClock& clock_;
+    TForm* mainForm_ = nullptr;
+    bool sdlStarted_ = false;
+};
+
+class TForm {
+public:
+    explicit TForm(TApplication& app);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    TApplication& App() const { return app_; }
+
+    std::string Caption;
+    int Left = 0;
+    int Top = 0;
+    int ClientWidth = 640;
+    int ClientHeight = 480;
+    TPicture Icon;
+
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+
+    std::function<void()> OnCreate;
+    std::function<void(uint16_t& key, TShiftState shift)> OnKeyDown;
+
+    // Makes the window on its first showing; the drawing surface then comes up.
+    void Show();
+    // Closes the window: the message loop ends.
+    void Close();
+    bool Closed() const { return closed_; }
+    // Whether the window has the keyboard focus.
+    bool Active() const;
+
+    SDL_Window* Handle() const { return window_; }
+
+    // Components register here to be driven by the loop.
+    void AttachDXDraw(TDXDraw* draw) { dxdraw_ = draw; }
+    void AttachTimer(TDXTimer* timer);
+    void DetachTimer(TDXTimer* timer);
+    void AttachTimer(TTimer* timer);
+    void DetachTimer(TTimer* timer);
+    void ApplyCursor(TCursor cursor);
+
+    // Used by the application loop.
+    void HandleEvent(const SDL_Event& event);
+    bool WantsIdleTicks() const;
+    int MsUntilNextTimer(uint64_t nowMs) const;
+    void PollTimers(uint64_t nowMs);
+    void TickDXTimers(uint64_t nowMs);
+
+private:
+    TApplication& app_;
+    SDL_Window* window_ = nullptr;
+    TBorderStyle borderStyle_ = bsNone;
+    bool closed_ = false;
+    TDXDraw* dxdraw_ = nullptr;
+    std::vector<TDXTimer*> dxTimers_;
+    std::vector<TTimer*> timers_;
+};

@@ -1,0 +1,26 @@
+// Keys by their virtual-key numbers, and the key state that the game tick reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+enum : uint16_t {
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_SPACE = 32,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+};
+
+// Modifier keys held with a key press.
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = unsigned;
+
+// Which keys are down at this moment, by virtual-key number. The application
+// loop refreshes it from the keyboard before each tick; tests set it directly.
+extern std::array<bool, 256> KeyState;
+
+// Negative when the key is down, as the game's key query expects.
+int16_t GetAsyncKeyState(int vk);

@@ -1,0 +1,30 @@
+// A picture held in memory, loaded from a Windows bitmap file or from bitmap bytes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+class TPicture {
+public:
+    // Raises "Cannot open file <path>" when the file cannot be opened and
+    // "Bitmap image is not valid" when it is not a bitmap; the old picture stays then.
+    void LoadFromFile(const std::string& path);
+    // Raises "Bitmap image is not valid".
+    void LoadFromMemory(const void* data, size_t size);
+
+    bool Empty() const { return !surface_; }
+    int Width() const;
+    int Height() const;
+    // Bits per pixel as stored: 24, 8 (with a palette), 4, ...
+    int BitCount() const { return bitCount_; }
+
+    SDL_Surface* Surface() const { return surface_.get(); }
+
+private:
+    void Take(SDL_Surface* loaded);
+    std::shared_ptr<SDL_Surface> surface_;
+    int bitCount_ = 0;
+};

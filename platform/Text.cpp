@@ -1,0 +1,93 @@
+#include "platform/Text.h"
+
+#include "common/Exception.h"
+#include "platform/SdlInternal.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+// The file of the best match for `pattern`, if that face covers Czech.
+std::string MatchCzechFace(const char* pattern)
+{
+    std::string file;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return file;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    if (match) {
+        FcChar8* path = nullptr;
+        FcLangSet* langs = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+            FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("cs")) == FcLangEqual)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return file;
+}
+
+struct TextCache {
+    std::map<int, TTF_Font*> fonts;
+    std::map<std::tuple<int, TColor, std::string>, SurfacePtr> texts;
+
+    ~TextCache()
+    {
+        texts.clear();
+        for (auto& f : fonts) TTF_CloseFont(f.second);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+
+    TTF_Font* Font(int pointSize)
+    {
+        auto it = fonts.find(pointSize);
+        if (it != fonts.end()) return it->second;
+        if (!TTF_WasInit() && TTF_Init() != 0) throw Exception(std::string("Text output failed: ") + TTF_GetError());
+        TTF_Font* font = TTF_OpenFontDPI(CanvasFontFile().c_str(), pointSize, 96, 96);
+        if (!font) throw Exception(std::string("Text output failed: ") + TTF_GetError());
+        fonts.emplace(pointSize, font);
+        return font;
+    }
+};
+
+TextCache& Cache()
+{
+    static TextCache cache;
+    return cache;
+}
+
+} // namespace
+
+const std::string& CanvasFontFile()
+{
+    static const std::string file = [] {
+        std::string f = MatchCzechFace("MS Sans Serif:lang=cs");
+        if (f.empty()) f = MatchCzechFace("sans-serif:lang=cs");
+        return f;
+    }();
+    if (file.empty()) throw Exception("No font with the Czech letters is installed (fontconfig found none for sans-serif:lang=cs)");
+    return file;
+}
+
+SDL_Surface* RenderCanvasText(int pointSize, TColor color, const std::string& text)
+{
+    if (text.empty()) return nullptr;
+    TextCache& cache = Cache();
+    auto key = std::make_tuple(pointSize, color, text);
+    auto it = cache.texts.find(key);
+    if (it != cache.texts.end()) return it->second.get();
+
+    // The panel's counters make new strings as a game goes on; keep the cache bounded.
+    if (cache.texts.size() >= 512) cache.texts.clear();
+    SDL_Color c{GetRValue(color), GetGValue(color), GetBValue(color), 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(cache.Font(pointSize), text.c_str(), c);
+    if (!rendered) throw Exception(std::string("Text output failed: ") + TTF_GetError());
+    return cache.texts.emplace(key, SurfacePtr(rendered)).first->second.get();
+}

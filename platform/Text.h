@@ -1,0 +1,17 @@
+// Text rendering for the canvas: the face, sizes at 96 dots per inch, and a cache
+// of rendered strings (the panel and menu texts repeat from frame to frame).
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <string>
+
+struct SDL_Surface;
+
+// The file of the face that the canvas writes with: what fontconfig gives for
+// "MS Sans Serif" with the Czech letters, else a sans-serif face with them.
+// Raises when no face has the Czech letters.
+const std::string& CanvasFontFile();
+
+// The rendered text, owned by the cache; null for an empty text.
+SDL_Surface* RenderCanvasText(int pointSize, TColor color, const std::string& text);
