@@ -1,0 +1,55 @@
+// Helpers for the tests of common/ and resetter/: a private working folder per
+// test, file contents, immutable files and a forked child for limits that must
+// not touch the test process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Exception.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// Runs each test in a fresh temporary folder as the working directory, and
+// removes the folder afterwards.
+class InTempDir : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  std::string oldCwd_;
+  std::string dir_;
+};
+
+void WriteBytes(const std::string& path, const Bytes& bytes);
+Bytes ReadBytes(const std::string& path);  // fails the test if unreadable
+Bytes CountingBytes(size_t size, uint8_t first = 1);  // first, first+1, ...
+std::vector<std::string> FolderEntries(const std::string& folder = ".");  // sorted
+
+// Sets the immutable flag of a file for as long as it lives. Set() is false
+// when the file system refuses the flag; the test should then skip.
+class ImmutableFlag {
+ public:
+  explicit ImmutableFlag(std::string path) : path_(std::move(path)) {}
+  ~ImmutableFlag();
+  bool Set();
+
+ private:
+  std::string path_;
+  bool set_ = false;
+};
+
+// Runs `body` in a forked child and returns the text it returned, so a test
+// can lower process limits there without touching the test process itself.
+std::string InChild(const std::function<std::string()>& body);
+
+// What `action` threw, as "code: message", or "no exception".
+std::string ErrorOf(const std::function<void()>& action);
+
+// "code: message" of an expected EInOutError.
+std::string Error(int code, const std::string& message);
