@@ -1,0 +1,350 @@
+// The platform layer under SDL's dummy drivers: drawing with colour keys and
+// clipping, text, list indexes, the error box, the timers and the pacing, and
+// the sound voices.
+#include "common/Exception.h"
+#include "platform/DXDraw.h"
+#include "platform/DXImageList.h"
+#include "platform/DXSound.h"
+#include "platform/Forms.h"
+#include "platform/Timers.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A 24-bit bitmap file in memory, every pixel `fill`, with `pixels` set apart.
+struct Pixel {
+    int x, y;
+    uint8_t r, g, b;
+};
+Bytes MakeBmp(int w, int h, SDL_Color fill, std::vector<Pixel> pixels = {})
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, fill.r, fill.g, fill.b));
+    for (const Pixel& p : pixels) {
+        SDL_Rect r{p.x, p.y, 1, 1};
+        SDL_FillRect(s, &r, SDL_MapRGB(s->format, p.r, p.g, p.b));
+    }
+    Bytes out(size_t(w * h * 4 + 1024));
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
+    SDL_SaveBMP_RW(s, rw, 0);
+    out.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// A mono 16-bit WAVE file of `samples` samples at `rate`.
+Bytes MakeWav(int rate, int samples)
+{
+    Bytes b(44 + size_t(samples) * 2, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&b[at], &v, 2); };
+    std::memcpy(&b[0], "RIFF", 4);
+    put32(4, uint32_t(b.size() - 8));
+    std::memcpy(&b[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, uint32_t(rate));
+    put32(28, uint32_t(rate * 2));
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(&b[36], "data", 4);
+    put32(40, uint32_t(samples * 2));
+    for (int i = 0; i < samples; ++i) put16(44 + size_t(i) * 2, uint16_t((i % 50) * 300));
+    return b;
+}
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.Initialize();
+        app.ErrorBox = [this](const std::string& caption, const std::string& text) {
+            boxes.push_back(caption + "|" + text);
+        };
+        form.Caption = "test";
+        form.Show();
+        ASSERT_TRUE(draw.CanDraw());
+        draw.Fill(clBlack);
+    }
+
+    TPictureCollectionItem& AddPicture(const Bytes& bmp, bool transparent, TColor key)
+    {
+        TPictureCollectionItem& item = list.Add();
+        item.Picture.LoadFromMemory(bmp.data(), bmp.size());
+        item.Transparent = transparent;
+        item.TransparentColor = key;
+        item.Restore();
+        return item;
+    }
+
+    TFakeClock clock;
+    TApplication app{clock};
+    TForm form{app};
+    TDXDraw draw{form};
+    TDXImageList list{draw};
+    std::vector<std::string> boxes;
+    std::vector<Bytes> keep; // picture bytes outlive their items
+};
+
+TEST_F(PlatformTest, KeyColourMatchesIn16Bits)
+{
+    // (4, 2, 4) is not black, but it is 0x0000 in RGB565, like the key.
+    Bytes bmp = MakeBmp(4, 1, {0, 0, 0, 255}, {{1, 0, 4, 2, 4}, {2, 0, 8, 0, 0}, {3, 0, 200, 100, 50}});
+    TPictureCollectionItem& item = AddPicture(bmp, true, clBlack);
+    draw.Fill(RGB(0, 0, 255));
+    item.Draw(draw, 10, 10);
+    const uint16_t blue = Rgb565(RGB(0, 0, 255));
+    EXPECT_EQ(draw.Pixel(10, 10), blue);
+    EXPECT_EQ(draw.Pixel(11, 10), blue);
+    EXPECT_EQ(draw.Pixel(12, 10), Rgb565(RGB(8, 0, 0)));
+    EXPECT_EQ(draw.Pixel(13, 10), Rgb565(RGB(200, 100, 50)));
+
+    // An opaque item draws its black too.
+    TPictureCollectionItem& opaque = AddPicture(bmp, false, clBlack);
+    opaque.Draw(draw, 10, 20);
+    EXPECT_EQ(draw.Pixel(10, 20), 0);
+}
+
+TEST_F(PlatformTest, PicturesAreClippedAtTheEdges)
+{
+    Bytes bmp = MakeBmp(10, 10, {255, 255, 255, 255});
+    TPictureCollectionItem& item = AddPicture(bmp, false, clBlack);
+    const uint16_t white = Rgb565(clWhite);
+    item.Draw(draw, -5, -5);    // top left, partly off
+    item.Draw(draw, 635, 475);  // bottom right, partly off
+    item.Draw(draw, 700, -300); // wholly off
+    item.Draw(draw, -11, 0);    // wholly off to the left
+    EXPECT_EQ(draw.Pixel(0, 0), white);
+    EXPECT_EQ(draw.Pixel(4, 4), white);
+    EXPECT_EQ(draw.Pixel(5, 5), 0);
+    EXPECT_EQ(draw.Pixel(639, 479), white);
+    EXPECT_EQ(draw.Pixel(634, 474), 0);
+    EXPECT_EQ(item.Width(), 10);
+    EXPECT_EQ(item.Height(), 10);
+}
+
+TEST_F(PlatformTest, DrawableCopiesFollowTheSurface)
+{
+    Bytes bmp = MakeBmp(2, 2, {255, 0, 0, 255});
+    TPictureCollectionItem& item = AddPicture(bmp, false, clBlack);
+    EXPECT_TRUE(item.HasCopy());
+    draw.Finalize();
+    EXPECT_FALSE(item.HasCopy());
+    EXPECT_FALSE(draw.CanDraw());
+    item.Draw(draw, 0, 0); // nothing to draw on, and no error
+    draw.Initialize();
+    EXPECT_TRUE(item.HasCopy());
+    item.Draw(draw, 0, 0);
+    EXPECT_EQ(draw.Pixel(1, 1), Rgb565(RGB(255, 0, 0)));
+}
+
+TEST_F(PlatformTest, TextLandsInItsCellInItsColour)
+{
+    TCanvas& canvas = draw.Canvas();
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Size = 12;
+    canvas.Font.Color = clYellow;
+    canvas.TextOut(100, 200, "Průměr");
+    canvas.Release();
+
+    // 12 points at 96 dots per inch: the cell is about 16 pixels high.
+    int inked = 0, yellow = 0, minX = 640, minY = 480, maxY = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint16_t p = draw.Pixel(x, y);
+            if (p == 0) continue;
+            ++inked;
+            if (p == Rgb565(clYellow)) ++yellow;
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    EXPECT_GT(yellow, 20);
+    EXPECT_GE(minX, 100);
+    EXPECT_LE(minX, 103);
+    EXPECT_GE(minY, 200);
+    EXPECT_LE(maxY, 200 + 20);
+    EXPECT_GE(maxY - minY, 10);
+    EXPECT_GT(inked, yellow); // anti-aliased edges blend into the black
+
+    // A clear brush leaves the background around the glyphs.
+    draw.Fill(RGB(0, 255, 0));
+    canvas.TextOut(0, 0, "i");
+    EXPECT_EQ(draw.Pixel(30, 8), Rgb565(RGB(0, 255, 0)));
+}
+
+TEST_F(PlatformTest, ListIndexOutsideTheListRaises)
+{
+    AddPicture(MakeBmp(1, 1, {1, 1, 1, 255}), false, clBlack);
+    for (int index : {1, 25, -1}) {
+        try {
+            list.Items(index);
+            FAIL() << index;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "List index out of bounds (" + std::to_string(index) + ")");
+        }
+    }
+}
+
+TEST_F(PlatformTest, PictureFileErrors)
+{
+    TPicture picture;
+    EXPECT_THROW(
+        try { picture.LoadFromFile("no/such.bmp"); } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Cannot open file no/such.bmp");
+            throw;
+        },
+        Exception);
+    const char text[] = "this is not a bitmap at all";
+    try {
+        picture.LoadFromMemory(text, sizeof text);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+    }
+    EXPECT_TRUE(picture.Empty());
+}
+
+TEST_F(PlatformTest, ErrorBoxAddsTheFullStopAndCarriesTheTitle)
+{
+    app.Title = "Brelovka";
+    app.Guard([] { throw Exception("File not found"); });
+    app.Guard([] { throw Exception("List index out of bounds (25)"); });
+    bool ranAfter = false;
+    app.Guard([&] { ranAfter = true; });
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Brelovka|File not found.", "Brelovka|List index out of bounds (25)"}));
+    EXPECT_TRUE(ranAfter);
+}
+
+TEST_F(PlatformTest, FrameRateFollowsTheClock)
+{
+    TDXTimer timer(form);
+    int ticks = 0;
+    timer.OnTimer = [&](int) { ++ticks; };
+    timer.SetEnabled(true);
+    uint64_t t = clock.NowMs();
+    // 59 ticks 17 ms apart: 1003 ms, the first tick at or past a second.
+    for (int i = 1; i <= 58; ++i) {
+        timer.DoTick(t + 17 * uint64_t(i));
+        EXPECT_EQ(timer.FrameRate(), 0) << i;
+    }
+    timer.DoTick(t + 17 * 59);
+    EXPECT_EQ(timer.FrameRate(), 59); // 59 * 1000 / 1003 = 58.8
+    // The next window: 30 ticks over 1200 ms gives 25.
+    uint64_t start = t + 17 * 59;
+    for (int i = 1; i <= 30; ++i) timer.DoTick(start + 40 * uint64_t(i));
+    EXPECT_EQ(timer.FrameRate(), 25);
+    EXPECT_EQ(ticks, 89);
+}
+
+TEST_F(PlatformTest, LagCountIsTheElapsedMillisecondsAtLeastOne)
+{
+    TDXTimer timer(form);
+    std::vector<int> lags;
+    timer.OnTimer = [&](int lag) { lags.push_back(lag); };
+    timer.SetEnabled(true);
+    uint64_t t = clock.NowMs();
+    timer.DoTick(t);
+    timer.DoTick(t + 16);
+    timer.DoTick(t + 16);
+    EXPECT_EQ(lags, (std::vector<int>{1, 16, 1}));
+}
+
+TEST_F(PlatformTest, FlipsAreSixtyASecondWithoutBursts)
+{
+    uint64_t start = clock.Now();
+    for (int i = 0; i < 61; ++i) draw.Flip(); // the first starts the grid
+    EXPECT_NEAR(double(clock.Now() - start), 1e9, 1e6);
+
+    // A frame three periods late is shown at once, and the grid starts again from it.
+    clock.AdvanceMs(50);
+    uint64_t late = clock.Now();
+    draw.Flip();
+    EXPECT_EQ(clock.Now(), late);
+    draw.Flip();
+    EXPECT_NEAR(double(clock.Now() - late), 1e9 / 60, 1e3);
+}
+
+TEST_F(PlatformTest, IntervalTimerFiresWhenDue)
+{
+    TTimer timer(form);
+    int fired = 0;
+    timer.Interval = 10;
+    timer.OnTimer = [&] { ++fired; };
+    timer.SetEnabled(true);
+    uint64_t t = clock.NowMs();
+    EXPECT_FALSE(timer.Poll(t + 9));
+    EXPECT_TRUE(timer.Poll(t + 10));
+    EXPECT_FALSE(timer.Poll(t + 15));
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Poll(t + 100));
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(SoundTest, BurstOfPlaysOnOneItemDropsNone)
+{
+    TFakeClock clock;
+    TApplication app(clock);
+    app.Initialize();
+    TForm form(app);
+    TDXSound sound(form);
+    sound.Initialize();
+    if (!sound.Initialized()) GTEST_SKIP() << "no sound device, not even the dummy one";
+    TDXWaveList waves(&sound);
+    Bytes wav = MakeWav(11025, 11025 * 2);
+    TWaveCollectionItem& item = waves.Add();
+    item.LoadFromMemory(wav.data(), wav.size());
+    EXPECT_EQ(item.Format().SamplesPerSec, 11025);
+    EXPECT_EQ(item.Format().Channels, 1);
+    EXPECT_EQ(item.Format().BitsPerSample, 16);
+    EXPECT_EQ(item.Format().Samples, size_t(22050));
+
+    for (int i = 0; i < 40; ++i) item.Play(false);
+    EXPECT_EQ(sound.PlayingCount(), 40);
+}
+
+TEST(SoundTest, WaitingReturnsWhenTheSoundHasEnded)
+{
+    TFakeClock clock;
+    TApplication app(clock);
+    app.Initialize();
+    TForm form(app);
+    TDXSound sound(form);
+    sound.Initialize();
+    if (!sound.Initialized()) GTEST_SKIP() << "no sound device";
+    TDXWaveList waves(&sound);
+    Bytes wav = MakeWav(11025, 1100); // 0.1 s
+    TWaveCollectionItem& item = waves.Add();
+    item.LoadFromMemory(wav.data(), wav.size());
+    Uint32 start = SDL_GetTicks();
+    item.Play(true);
+    EXPECT_GE(SDL_GetTicks() - start, 80u);
+    EXPECT_EQ(sound.PlayingCount(), 0);
+}
+
+TEST(SoundTest, SilentWithoutADevice)
+{
+    TFakeClock clock;
+    TApplication app(clock);
+    TForm form(app);
+    TDXSound sound(form); // never initialised
+    TDXWaveList waves(&sound);
+    Bytes wav = MakeWav(11025, 11025);
+    TWaveCollectionItem& item = waves.Add();
+    item.LoadFromMemory(wav.data(), wav.size());
+    item.Play(true); // returns at once
+    EXPECT_EQ(sound.PlayingCount(), 0);
+    const char junk[] = "RIFF but not really a wave file at all....";
+    EXPECT_THROW(waves.Add().LoadFromMemory(junk, sizeof junk), Exception);
+}
+
+} // namespace
