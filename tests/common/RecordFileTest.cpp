@@ -65,6 +65,9 @@ TEST_F(RecordFileTest, ImmutableFileIsRefusedForReadingAndWritingAndStaysAsItWas
 }
 
 TEST_F(RecordFileTest, TooManyOpenFiles) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' own checks need free descriptors and fail first";
+#endif
   WriteBytes("data.sav", CountingBytes(16));
   std::string result = InChild([] {
     int lowestFree = dup(0);

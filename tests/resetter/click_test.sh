@@ -6,6 +6,9 @@
 set -u
 
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+# In a sanitized build, fontconfig's caches would count as leaks at exit.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
