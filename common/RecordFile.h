@@ -77,7 +77,8 @@ class RecordWriter {
   void Finish();
 
   // Finishes if not yet done, replaces the target with the new file and
-  // flushes the folder. Committing again does nothing.
+  // flushes the folder. Committing again does nothing. Should only the flush
+  // of the folder fail, the target has already been replaced when it throws.
   void Commit();
 
  private:
@@ -91,6 +92,7 @@ class RecordWriter {
 };
 
 // Replaces several files together: finishes every writer first and commits
-// only when all of them are complete, so a failure before the commits leaves
-// every target as it was.
+// only when all of them are complete, so a failure up to then leaves every
+// target as it was. (The renames themselves follow one another: should one of
+// them fail, the files before it have already been replaced.)
 void CommitTogether(std::initializer_list<RecordWriter*> writers);
