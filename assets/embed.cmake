@@ -3,6 +3,8 @@
 # Each group is a list of files in list order; a file that is missing or is not
 # what its group needs stops the build.
 
+cmake_minimum_required(VERSION 3.16)
+
 set(StudentPictures)
 foreach(i RANGE 0 19)
   string(LENGTH "${i}" len)
@@ -64,6 +66,7 @@ foreach(group IN LISTS groups)
   endforeach()
   list(LENGTH ${group} count)
   if(group STREQUAL "WindowIcon")
+    string(REGEX REPLACE ",\n$" "" entries "${entries}")
     string(APPEND tables "const EmbeddedFile ${group} =\n${entries};\n")
   else()
     string(APPEND tables "const EmbeddedFile ${group}[${count}] = {\n${entries}};\n")

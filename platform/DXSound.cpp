@@ -98,6 +98,7 @@ void TWaveCollectionItem::ReleaseChunk()
 
 void TWaveCollectionItem::Play(bool wait)
 {
+    ++playRequests_;
     if (!chunk_) Restore();
     int channel = sound_.Play(chunk_);
     if (wait) sound_.WaitFor(channel);

@@ -62,6 +62,8 @@ public:
 
     // Plays the sound once; with `wait`, returns only when it has ended.
     void Play(bool wait);
+    // How many times the game asked for this sound, played or not (no device).
+    int PlayRequests() const { return playRequests_; }
 
     // The playable copy for the open device; made again when missing.
     void Restore();
@@ -73,6 +75,7 @@ private:
     size_t size_ = 0;
     TWaveFormat format_;
     Mix_Chunk* chunk_ = nullptr;
+    int playRequests_ = 0;
 };
 
 class TDXWaveList {

@@ -1,0 +1,85 @@
+#include "GameFixture.h"
+
+#include "common/LittleEndian.h"
+#include "common/Random.h"
+
+#include <filesystem>
+
+void GameTest::SetUp()
+{
+    InTempDir::SetUp();
+    KeyState.fill(false);
+    WriteStartFiles();
+    app = std::make_unique<TApplication>(clock);
+    app->Initialize();
+    app->Title = "Brelovka";
+    app->ErrorBox = [this](const std::string&, const std::string& text) { errors.push_back(text); };
+    form = std::make_unique<TForm1>(*app);
+}
+
+void GameTest::TearDown()
+{
+    form.reset();
+    app.reset();
+    KeyState.fill(false);
+    InTempDir::TearDown();
+}
+
+void GameTest::WriteStartFiles()
+{
+    WriteBytes("presetb.sav", {0, 0});
+    WriteBytes("presetr.sav", {3, 0});
+    TTopList list{};
+    for (int k = 5; k >= 1; --k) {
+        TopListEntry& e = list[size_t(5 - k)];
+        e.StudentIndex = uint16_t(12 + k);
+        e.Score = 5000 * k;
+        e.Average = 1.2;
+    }
+    WriteTopList(TopListFileName, list);
+    namespace fs = std::filesystem;
+    fs::create_directory("images");
+    for (const char* name : {"menu", "line", "new", "options", "ok", "autor"})
+        fs::copy_file(fs::path(BRELOVKA_ASSETS_DIR) / "images" / (std::string(name) + ".bmp"),
+                      fs::path("images") / (std::string(name) + ".bmp"));
+}
+
+void GameTest::Create()
+{
+    app->CreateForm(*form);
+    RandSeed(1234);
+    clock.AdvanceMs(10);
+    form->PollTimers(clock.NowMs());
+}
+
+void GameTest::Key(uint16_t vk, TShiftState shift)
+{
+    uint16_t key = vk;
+    app->Guard([&] { form->FormKeyDown(key, shift); });
+}
+
+void GameTest::Keys(std::initializer_list<uint16_t> vks)
+{
+    for (uint16_t vk : vks) Key(vk);
+}
+
+void GameTest::Tick(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        clock.AdvanceMs(16);
+        app->Guard([&] { form->Timer.DoTick(clock.NowMs()); });
+    }
+}
+
+void GameTest::StartGame()
+{
+    Keys({VK_RETURN, VK_RETURN});
+}
+
+bool GameTest::Painted(int x, int y, int w, int h, uint16_t background)
+{
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx)
+            if (Pixel(xx, yy) != background) return true;
+    return false;
+}

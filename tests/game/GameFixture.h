@@ -1,0 +1,45 @@
+// A game window made headless (SDL's dummy drivers) in a private working folder,
+// with a fake clock, a seeded generator, the key state set by the test and the
+// error boxes recorded.
+#pragma once
+
+#include "TestSupport.h"
+#include "game/Form1.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameTest : public InTempDir {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The start files: settings (windowed, sound off, speed 3), the default
+    // top list with fixed averages, and the six menu pictures.
+    void WriteStartFiles();
+    // Makes the window as the program does, and runs the start-up poll once.
+    void Create();
+    // One key press, through the error handling of the application loop.
+    void Key(uint16_t vk, TShiftState shift = 0);
+    void Keys(std::initializer_list<uint16_t> vks);
+    // Ticks of the game loop, each with the clock moved on by one frame.
+    void Tick(int count = 1);
+    // Holds or releases a key for the ticks.
+    void Hold(uint16_t vk, bool down = true) { KeyState[vk] = down; }
+    // From the main menu: student choice, and a new game with the middle student.
+    void StartGame();
+
+    // One pixel of the back buffer as RGB565.
+    uint16_t Pixel(int x, int y) { return form->DXDraw1.Pixel(x, y); }
+    // Whether the rectangle holds any pixel other than `background`.
+    bool Painted(int x, int y, int w, int h, uint16_t background = 0);
+
+    TFakeClock clock;
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<TForm1> form;
+    std::vector<std::string> errors; // error box texts, full stop included
+};
+
+// The RGB565 value of a colour.
+inline uint16_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return Rgb565(RGB(r, g, b)); }
