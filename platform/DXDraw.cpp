@@ -73,11 +73,18 @@ void TDXDraw::Initialize()
     SDL_Window* window = owner_.Handle();
     if (!window) return; // comes up when the window is first shown
 
+    // Change the window only where it differs: each change is a round trip to
+    // the window manager.
     const bool fullScreen = (Options & doFullScreen) != 0;
-    if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullScreen != isFullScreen &&
+        SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw Exception("Display mode cannot be changed (640x480 16bit)");
     if (!fullScreen) {
-        SDL_SetWindowSize(window, owner_.ClientWidth, owner_.ClientHeight);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w != owner_.ClientWidth || h != owner_.ClientHeight)
+            SDL_SetWindowSize(window, owner_.ClientWidth, owner_.ClientHeight);
     }
     owner_.ApplyCursor(cursor_);
 

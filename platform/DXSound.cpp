@@ -21,7 +21,8 @@ void TDXSound::Initialize()
 {
     if (initialized_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every sound is mono at 22050 Hz or less: mix at that rate, in mono.
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -80,7 +81,6 @@ void TWaveCollectionItem::LoadFromMemory(const void* data, size_t size)
     data_ = data;
     size_ = size;
     format_ = format;
-    Restore();
 }
 
 void TWaveCollectionItem::Restore()

@@ -65,7 +65,7 @@ public:
     // How many times the game asked for this sound, played or not (no device).
     int PlayRequests() const { return playRequests_; }
 
-    // The playable copy for the open device; made again when missing.
+    // The playable copy for the open device, made at the first play.
     void Restore();
     void ReleaseChunk();
 

@@ -1,0 +1,34 @@
+// The baseline for start-up and memory: a bare SDL program that opens a
+// 640 x 480 window, presents one frame and ends.
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+int main()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("bare", 315, 259, 640, 480, SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+    SDL_memset(pixels, 0, size_t(pitch) * 480);
+    SDL_UnlockTexture(texture);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) std::printf("peak rss bare: %ld kB\n", std::stol(line.substr(6)));
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
