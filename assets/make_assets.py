@@ -787,8 +787,8 @@ class Person:
                 continue
             if style == 'adult':
                 # small faces: a white almond with a big dark iris
-                self.nell(u, ev, 0.2, 0.15, self.white, line_c, self.ow * 0.5)
-                self.nell(u + 0.02, ev + 0.01, 0.12, 0.13, shade(iris, 0.7), None)
+                self.nell(u, ev, 0.18, 0.13, self.white, line_c, self.ow * 0.5)
+                self.nell(u + 0.02, ev + 0.01, 0.11, 0.12, shade(iris, 0.6), None)
                 continue
             if style == 'dot':
                 # tiny faces: white with a big dark dot
@@ -961,10 +961,13 @@ class Person:
             self.nline([(0.5, -1.15), (0.38, -0.85)], d, 0.06)
             self.nline(arc(-0.2, -0.3, 0.6, 0.7, 200, 260, 6), d, 0.04)
         elif st == 'pixie':
-            self.npoly(self.CAP + [(1.08, 0.15), (0.92, 0.1), (0.88, -0.32), (0.55, -0.36), (0.15, -0.26),
-                                   (-0.3, -0.16), (-0.72, -0.02), (-0.92, 0.18), (-1.08, 0.18)], c)
-            self.nline(arc(0.5, -0.1, 0.9, 0.8, 200, 260, 6), d, 0.05)
-            self.nline(arc(0.7, -0.2, 0.8, 0.7, 210, 260, 6), d, 0.05)
+            self.npoly([(-0.3, -1.08), (0.0, -1.45), (0.42, -1.56), (0.26, -1.3), (0.58, -1.02)], c)
+            self.npoly(self.CAP + [(1.08, 0.18), (0.93, 0.2), (0.9, -0.36), (0.62, -0.36), (0.45, -0.54), (0.2, -0.32),
+                                   (0.0, -0.5), (-0.3, -0.24), (-0.45, -0.42), (-0.75, -0.1), (-0.92, 0.16),
+                                   (-1.1, 0.2)], c)
+            self.nline([(0.7, -0.9), (0.45, -0.5)], d, 0.05)
+            self.nline([(0.2, -0.95), (-0.05, -0.45)], d, 0.05)
+            self.nline([(-0.3, -0.9), (-0.6, -0.3)], d, 0.05)
         elif st == 'curly':
             circles = [(0, -0.95, 0.6), (-0.55, -0.85, 0.5), (0.55, -0.85, 0.5), (-0.9, -0.45, 0.35),
                        (0.9, -0.45, 0.35)]
@@ -977,9 +980,11 @@ class Person:
             for u, v in ((-0.62, -0.62), (-0.22, -0.7), (0.2, -0.7), (0.6, -0.62), (-0.4, -1.0), (0.1, -1.1), (0.6, -0.95)):
                 self.nline(arc(u, v, 0.14, 0.14, 150, 330, 6), d, 0.05)
         elif st == 'afro' and P.get('fringe') == 'side':
-            self.npoly([(0.95, -0.2), (0.9, -0.7), (0.4, -1.05), (-0.3, -1.05), (-0.85, -0.75), (-1.0, -0.3),
-                        (-0.7, -0.55), (-0.2, -0.6), (0.4, -0.5)], c)
-            self.nline([(0.6, -0.75), (-0.2, -0.8)], d, 0.05)
+            # a soft side-swept fringe that melts into the curls
+            edge = [(-1.05, -0.25), (-0.7, -0.55), (-0.2, -0.62), (0.4, -0.52), (1.0, -0.15)]
+            self.npoly([(1.05, -0.8), (0.5, -1.4), (-0.3, -1.45), (-0.95, -1.0)] + edge, c, None)
+            self.nline(edge, dk(c, 0.6), 0.06)
+            self.nline([(0.6, -0.8), (-0.2, -0.9)], d, 0.05)
         elif st == 'afro':
             circles = []
             for u in (-0.75, -0.38, 0.0, 0.38, 0.75):
@@ -1290,7 +1295,7 @@ STUDENTS = [
 ]
 
 HAIR_TOP = {'spiky': 1.6, 'quiff': 1.9, 'afro': 1.85, 'bun': 1.82, 'spacebuns': 1.5, 'curly': 1.5,
-            'messy': 1.48, 'long': 1.34, 'bob': 1.34}
+            'messy': 1.48, 'long': 1.34, 'bob': 1.34, 'pixie': 1.6}
 HAT_TOP = {'beanie': 1.66, 'cap': 1.36, 'headphones': 1.4, 'bow': 1.38}
 
 
@@ -1527,7 +1532,10 @@ def make_blast(f):
         T = heat * (1.08 - 0.75 * dist) + 0.08 * jit
         if f >= 4 and drop < 0.12 * (f - 3):
             continue      # the cloud starts to fall apart
+        if f == 4 and T >= 0.16:
+            r *= 0.72     # the fire dies down inside the smoke
         if f == 5:
+            T = min(T, 0.1)
             r *= 0.82
         items.append((T, x, y, r, jit))
     items.sort(key=lambda it: it[0])
@@ -1550,8 +1558,9 @@ def make_blast(f):
         pen.poly(star_pts(cx, cy, rmax * 0.7, rmax * 0.32, 8, -67.5), (255, 240, 150))
         pen.circle(cx, cy, rmax * 0.33, (255, 252, 225))
     if 1 <= f <= 3:
-        for k in range(9 + 2 * f):
-            a = srnd.uniform(0, 2 * math.pi)
+        nsp = 9 + 2 * f
+        for k in range(nsp):
+            a = 2 * math.pi * (k + srnd.uniform(0.1, 0.9)) / nsp
             r0 = rmax * grow * srnd.uniform(0.75, 0.9)
             r1 = min(rmax, r0 + srnd.uniform(3, 6))
             pen.line([(cx + math.cos(a) * r0, cy + math.sin(a) * r0), (cx + math.cos(a) * r1, cy + math.sin(a) * r1)],
