@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libfltk1.3-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick e2fsprogs
+  xvfb xdotool x11-utils imagemagick e2fsprogs openbox
 )
 
 as_root() {
