@@ -1,12 +1,15 @@
 // The baseline for start-up and memory: a bare SDL program that opens a
-// 640 x 480 window, presents one frame and ends.
+// 640 x 480 window, presents one frame and ends. With LAUNCH_NS (the launcher's
+// CLOCK_REALTIME in nanoseconds) it prints the milliseconds to that frame.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 
-int main()
+int main(int argc, char** argv)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("bare", 315, 259, 640, 480, SDL_WINDOW_SHOWN);
@@ -19,6 +22,12 @@ int main()
     SDL_UnlockTexture(texture);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    if (argc > 1) {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        double ms = (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::strtod(argv[1], nullptr)) / 1e6;
+        std::printf("first frame after %.1f ms\n", ms);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }

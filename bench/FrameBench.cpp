@@ -67,6 +67,7 @@ BENCHMARK(BM_GameTick)->MinTime(2.0);
 // Prints the figures and the ratio of the tick to its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);

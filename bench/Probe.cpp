@@ -1,12 +1,25 @@
 // The game as a whole process, for start-up time and peak memory:
-//   probe menu  - ends as soon as the first main menu has been presented;
-//   probe game  - then plays a game for a few seconds of ticks and ends.
-// Prints the peak resident memory (kB) at the end. Runs in the current folder,
-// which must be laid out like the game's working folder.
+//   probe menu [LAUNCH_NS] - ends as soon as the first main menu has been presented;
+//   probe game             - then plays a game for a few seconds of ticks and ends.
+// With LAUNCH_NS (the launcher's CLOCK_REALTIME in nanoseconds just before it
+// started this process) it prints the milliseconds from then to the first
+// presented main menu. Prints the peak resident memory (kB) at the end. Runs in
+// the current folder, which must be laid out like the game's working folder.
 #include "BenchForm.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+namespace {
+double MsSince(const char* launchNs)
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::strtod(launchNs, nullptr)) / 1e6;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,6 +31,7 @@ int main(int argc, char** argv)
     form.StartTimer.OnTimer = [&] {
         form.StartTimerTimer();
         if (form.StartTimer.Enabled()) return; // not drawn yet
+        if (!play && argc > 2) std::printf("first menu after %.1f ms\n", MsSince(argv[2]));
         if (!play) {
             form.Close();
             return;

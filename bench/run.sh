@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Measures the game against its baselines, all in one run, and prints the
+# figures as a Markdown table:
+#   - one game tick with its whole frame against a bare fill, upload and present;
+#   - the pace of the game loop over 12 seconds;
+#   - start-up to the first painted main menu against a bare SDL program that
+#     opens a window and presents one frame (medians of alternating runs);
+#   - peak memory at the main menu and during a game against the same program.
+# Runs under its own Xvfb with a window manager, in a Release build.
+# Usage: bench/run.sh [runs]   (default 15 start-up runs of each)
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build-bench"
+RUNS="${1:-15}"
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target frame_bench pace_bench probe_bench bare_bench brelovka-defaults >/dev/null
+
+WORK="$(mktemp -d)"
+cleanup() {
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$WORK/display")"
+openbox >/dev/null 2>&1 &
+WM_PID=$!
+sleep 1
+export SDL_AUDIODRIVER=dummy
+
+# The game's working folder for the whole-process figures.
+mkdir -p "$WORK/game/images"
+cp "$ROOT"/assets/images/*.bmp "$WORK/game/images/"
+(cd "$WORK/game" && "$BUILD/brelovka-defaults" && printf '\0\0' > presetb.sav)
+
+"$BUILD/bench/frame_bench" > "$WORK/frame.txt" 2>&1 || { echo "frame_bench failed:"; tail -20 "$WORK/frame.txt"; exit 1; }
+frame=$(grep "^frame cost" "$WORK/frame.txt") || { echo "frame_bench printed no result:"; cat "$WORK/frame.txt"; exit 1; }
+pace=$("$BUILD/bench/pace_bench" 12 | grep '^pace')
+
+game_ms=()
+bare_ms=()
+cd "$WORK/game"
+for _ in $(seq "$RUNS"); do
+  game_ms+=($("$BUILD/bench/probe_bench" menu "$(date +%s%N)" | awk '/^first menu/ {print $4}'))
+  bare_ms+=($("$BUILD/bench/bare_bench" "$(date +%s%N)" | awk '/^first frame/ {print $4}'))
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+game_start=$(median "${game_ms[@]}")
+bare_start=$(median "${bare_ms[@]}")
+
+mem_menu=$("$BUILD/bench/probe_bench" menu | awk '{print $(NF-1)}')
+mem_game=$("$BUILD/bench/probe_bench" game | awk '{print $(NF-1)}')
+mem_bare=$("$BUILD/bench/bare_bench" | awk '{print $(NF-1)}')
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
+echo "| figure | measured | baseline | ratio | bound |"
+echo "|---|---|---|---|---|"
+echo "$frame" | awk '{printf "| one game tick with its frame | %s us | %s us (bare fill, upload, present) | %s | 1.3 or less |\n", $4, $8, $11}'
+echo "$pace" | awk '{printf "| game loop pace over %s s | %s ticks/s, worst gap %s ms, %s gaps over 25 ms | 60 ticks/s | | 60 +- 0.5 |\n", $5, $8, $12, $14}'
+echo "| start-up to the first main menu (median of $RUNS) | $game_start ms | $bare_start ms (bare SDL window, one frame) | $(ratio "$game_start" "$bare_start") | 1.5 or less |"
+echo "| peak memory at the main menu | $mem_menu kB | $mem_bare kB | $(ratio "$mem_menu" "$mem_bare") | 1.2 or less |"
+echo "| peak memory during a game | $mem_game kB | $mem_bare kB | $(ratio "$mem_game" "$mem_bare") | 1.2 or less |"
