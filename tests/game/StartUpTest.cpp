@@ -36,4 +36,53 @@ TEST_F(GameTest, MissingFlagsFileGivesOneErrorAndABlackMenu)
     EXPECT_FALSE(Painted(0, 0, 640, 290)); // no pictures, and the hint is black on black
 }
 
+// Which of the six menu pictures hold a picture, as "110000".
+std::string LoadedMenuPictures(TForm1& form)
+{
+    std::string loaded;
+    for (int i = 0; i < 6; ++i) loaded += form.MenuList.Items(i).Picture.Empty() ? '0' : '1';
+    return loaded;
+}
+
+TEST_F(GameTest, MissingMenuPictureStopsTheStartThereAndThePollStillShowsTheMenu)
+{
+    std::remove("images/new.bmp");
+    app->CreateForm(*form);
+    EXPECT_EQ(errors, std::vector<std::string>{"Cannot open file images/new.bmp."});
+    EXPECT_EQ(LoadedMenuPictures(*form), "110000");
+    EXPECT_EQ(form->Screen, 0) << "the start stopped before the main menu";
+    EXPECT_EQ(form->CursorY, 68);
+    EXPECT_EQ(form->MenuItem, 1);
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], n);
+    EXPECT_EQ(form->Speed, 3);
+
+    clock.AdvanceMs(10);
+    form->PollTimers(clock.NowMs());
+    EXPECT_EQ(form->Screen, 1);
+    EXPECT_FALSE(form->StartTimer.Enabled());
+    EXPECT_NE(Pixel(5, 5), 0) << "the main menu's picture was loaded before the failure";
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(GameTest, MenuPictureThatIsNoBitmapStopsTheStartThere)
+{
+    WriteBytes("images/options.bmp", {'B', 'M', 'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'});
+    Create();
+    EXPECT_EQ(errors, std::vector<std::string>{"Bitmap image is not valid."});
+    EXPECT_EQ(LoadedMenuPictures(*form), "111000");
+    EXPECT_EQ(form->Screen, 1);
+}
+
+TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)
+{
+    WriteBytes("presetb.sav", {0x07, 0x00});
+    Create();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_NE(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_EQ(form->DXDraw1.Cursor(), crNone);
+    EXPECT_EQ(form->BorderStyle(), bsNone);
+    EXPECT_EQ(form->Screen, 1);
+    EXPECT_NE(Pixel(5, 5), 0) << "the main menu is painted";
+}
+
 } // namespace

@@ -1,0 +1,301 @@
+// The saved game: fi.sav (twelve 32-bit fields), fw.sav (five 16-bit fields)
+// and fli.sav (the score), written together and loaded all or nothing.
+#include "GameFixture.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+// The eighteen fields that a saved game holds, in file order.
+struct Stored {
+    int32_t ints[12]; // GradeSum .. PlayerMaxX, as in fi.sav
+    uint16_t words[5]; // GradeIndex, TeacherIndex, StudentIndex, ShotDown, Speed
+    int32_t score;
+};
+
+const char* const IntNames[12] = {"GradeSum", "GradesCaught", "GradeY",      "TeacherX", "PlayerX", "ShotY",
+                                  "ShotX",    "BlastX",       "BlastY",      "FivesCaught", "Missed", "PlayerMaxX"};
+const char* const WordNames[5] = {"GradeIndex", "TeacherIndex", "StudentIndex", "ShotDown", "Speed"};
+
+int32_t* IntField(TForm1& f, int i)
+{
+    int32_t* fields[12] = {&f.GradeSum, &f.GradesCaught, &f.GradeY,  &f.TeacherX,    &f.PlayerX, &f.ShotY,
+                           &f.ShotX,    &f.BlastX,       &f.BlastY,  &f.FivesCaught, &f.Missed,  &f.PlayerMaxX};
+    return fields[i];
+}
+
+uint16_t* WordField(TForm1& f, int i)
+{
+    uint16_t* fields[5] = {&f.GradeIndex, &f.TeacherIndex, &f.StudentIndex, &f.ShotDown, &f.Speed};
+    return fields[i];
+}
+
+void Put(TForm1& f, const Stored& s)
+{
+    for (int i = 0; i < 12; ++i) *IntField(f, i) = s.ints[i];
+    for (int i = 0; i < 5; ++i) *WordField(f, i) = s.words[i];
+    f.Score = s.score;
+}
+
+// A game: 21 points from 8 grades, student 19, teacher 9, grade 5, speed 7.
+const Stored GameA = {{21, 8, 250, 515, 120, -2, 157, -300, 0x1234, 1, 14, 566}, {4, 9, 19, 0x0102, 7}, -150};
+// Another one, different in every stored field.
+const Stored GameB = {{40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1}, {1, 2, 3, 4, 5}, 12345};
+
+// Every field of the game state, by name, for "nothing changed".
+std::map<std::string, std::string> State(TForm1& f)
+{
+    std::map<std::string, std::string> state;
+    for (int i = 0; i < 12; ++i) state[IntNames[i]] = std::to_string(*IntField(f, i));
+    for (int i = 0; i < 5; ++i) state[WordNames[i]] = std::to_string(*WordField(f, i));
+    char average[32];
+    std::snprintf(average, sizeof average, "%.17g", f.Average);
+    state["Average"] = average;
+    state["Score"] = std::to_string(f.Score);
+    state["PlayerY"] = std::to_string(f.PlayerY);
+    state["CursorY"] = std::to_string(f.CursorY);
+    state["SoundOn"] = std::to_string(f.SoundOn.Byte);
+    state["FullScreenOn"] = std::to_string(f.FullScreenOn.Byte);
+    state["ShotFlying"] = std::to_string(f.ShotFlying);
+    state["CanResume"] = std::to_string(f.CanResume);
+    state["BlastFrame"] = std::to_string(f.BlastFrame);
+    state["Screen"] = std::to_string(f.Screen);
+    state["MenuItem"] = std::to_string(f.MenuItem);
+    for (int n = 0; n < 5; ++n) state["Carousel " + std::to_string(n + 1)] = std::to_string(f.Carousel[n]);
+    state["Timer enabled"] = std::to_string(f.Timer.Enabled());
+    return state;
+}
+
+class SavedGameTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Create();
+        ASSERT_TRUE(errors.empty());
+    }
+
+    // The saved game of GameA on disk, and GameB suspended in memory with a
+    // blast going, a rocket flying and an average of its own.
+    void SavedAThenPlayingB()
+    {
+        Put(*form, GameA);
+        ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
+        Put(*form, GameB);
+        form->PlayerY = 123;
+        form->Average = 4.5;
+        form->BlastFrame = 3;
+        form->ShotFlying = true;
+        form->CanResume = true;
+    }
+
+    std::map<std::string, Bytes> SavedFiles()
+    {
+        return {{"fi.sav", ReadBytes("fi.sav")}, {"fw.sav", ReadBytes("fw.sav")}, {"fli.sav", ReadBytes("fli.sav")}};
+    }
+
+    std::vector<uint16_t> Grab()
+    {
+        std::vector<uint16_t> frame;
+        for (int y = 0; y < form->DXDraw1.SurfaceHeight(); ++y)
+            for (int x = 0; x < form->DXDraw1.SurfaceWidth(); ++x) frame.push_back(Pixel(x, y));
+        return frame;
+    }
+
+    const std::vector<std::string> SavedFolder = {"fi.sav",      "fli.sav",     "fw.sav",     "images",
+                                                  "presetb.sav", "presetr.sav", "toplist.sav"};
+};
+
+TEST_F(SavedGameTest, FilesHoldTheFieldsLittleEndianInTheirOrder)
+{
+    Put(*form, GameA);
+    ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
+    EXPECT_EQ(ReadBytes("fi.sav"), (Bytes{0x15, 0, 0, 0,          // GradeSum 21
+                                          0x08, 0, 0, 0,          // GradesCaught 8
+                                          0xFA, 0, 0, 0,          // GradeY 250
+                                          0x03, 0x02, 0, 0,       // TeacherX 515
+                                          0x78, 0, 0, 0,          // PlayerX 120
+                                          0xFE, 0xFF, 0xFF, 0xFF, // ShotY -2
+                                          0x9D, 0, 0, 0,          // ShotX 157
+                                          0xD4, 0xFE, 0xFF, 0xFF, // BlastX -300
+                                          0x34, 0x12, 0, 0,       // BlastY 0x1234
+                                          0x01, 0, 0, 0,          // FivesCaught 1
+                                          0x0E, 0, 0, 0,          // Missed 14
+                                          0x36, 0x02, 0, 0}));    // PlayerMaxX 566
+    EXPECT_EQ(ReadBytes("fw.sav"), (Bytes{0x04, 0, 0x09, 0, 0x13, 0, 0x02, 0x01, 0x07, 0}));
+    EXPECT_EQ(ReadBytes("fli.sav"), (Bytes{0x6A, 0xFF, 0xFF, 0xFF})); // Score -150
+    EXPECT_EQ(FolderEntries(), SavedFolder);
+}
+
+TEST_F(SavedGameTest, LoadGivesBackEveryStoredFieldAndResumes)
+{
+    struct Case {
+        int32_t gradeSum;
+        int32_t gradesCaught;
+        double average;
+    } cases[] = {{21, 8, 2.625}, {7, 3, 7.0 / 3}, {0, 0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gradeSum) + " from " + std::to_string(c.gradesCaught) + " grades");
+        Stored saved = GameA;
+        saved.ints[0] = c.gradeSum;
+        saved.ints[1] = c.gradesCaught;
+        Put(*form, saved);
+        ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
+
+        Put(*form, GameB);
+        form->PlayerY = 123;
+        form->Average = 4.5;
+        form->BlastFrame = 3;
+        form->ShotFlying = true;
+        form->CanResume = true;
+        form->Screen = 1;
+        form->Timer.SetEnabled(false);
+
+        EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
+        std::map<std::string, std::string> state = State(*form);
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(state[IntNames[i]], std::to_string(saved.ints[i])) << IntNames[i];
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(state[WordNames[i]], std::to_string(saved.words[i])) << WordNames[i];
+        EXPECT_EQ(form->Score, saved.score);
+        EXPECT_EQ(form->PlayerY, form->DXDraw1.SurfaceHeight() - form->LidiList.Items(19).Height());
+        EXPECT_EQ(form->Average, c.average);
+        EXPECT_EQ(form->BlastFrame, -1);
+        EXPECT_FALSE(form->ShotFlying);
+        EXPECT_EQ(form->Screen, 10);
+        EXPECT_TRUE(form->Timer.Enabled());
+        EXPECT_FALSE(form->CanResume);
+    }
+}
+
+TEST_F(SavedGameTest, SavingFromTheMenuConfirmsInBlackOverTheMenu)
+{
+    StartGame();
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(form->CanResume);
+    Put(*form, GameA);
+    Keys({VK_DOWN, VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::vector<uint16_t> saved = Grab();
+    EXPECT_EQ(ReadBytes("fli.sav"), (Bytes{0x6A, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(form->Screen, 1);
+    EXPECT_TRUE(form->CanResume) << "the saved game can still be continued";
+
+    // The same menu with the words written over it, and without them.
+    form->scr1();
+    const std::vector<uint16_t> menu = Grab();
+    TCanvas& canvas = form->DXDraw1.Canvas();
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Color = clBlack;
+    canvas.Font.Size = 12;
+    canvas.TextOut(40, 400, "Hra uložena");
+    canvas.Release();
+    const std::vector<uint16_t> confirmed = Grab();
+    ASSERT_NE(confirmed, menu) << "black words must show on the menu";
+    EXPECT_TRUE(saved == confirmed) << "not the menu with \"Hra uložena\" at (40, 400)";
+}
+
+TEST_F(SavedGameTest, FailedLoadChangesNothingAndDoesNotResume)
+{
+    auto cut = [](const char* file, size_t size) {
+        return [=] {
+            Bytes b = ReadBytes(file);
+            b.resize(size);
+            WriteBytes(file, b);
+        };
+    };
+    auto word = [](size_t record, uint16_t value) {
+        return [=] {
+            Bytes b = ReadBytes("fw.sav");
+            b[2 * record] = uint8_t(value);
+            b[2 * record + 1] = uint8_t(value >> 8);
+            WriteBytes("fw.sav", b);
+        };
+    };
+    auto removeAll = [] {
+        for (const char* f : {"fi.sav", "fw.sav", "fli.sav"}) std::remove(f);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* message;
+    } cases[] = {
+        {"no saved game", removeAll, "File not found."},
+        {"fi.sav of 44 bytes", cut("fi.sav", 44), "Read beyond end of file."},
+        {"fi.sav cut inside its last record", cut("fi.sav", 46), "Read beyond end of file."},
+        {"fw.sav of 8 bytes", cut("fw.sav", 8), "Read beyond end of file."},
+        {"fli.sav empty", cut("fli.sav", 0), "Read beyond end of file."},
+        {"fli.sav missing", [] { std::remove("fli.sav"); }, "File not found."},
+        {"grade 5", word(0, 5), "List index out of bounds (5)"},
+        {"teacher 10", word(1, 10), "List index out of bounds (10)"},
+        {"student 20", word(2, 20), "List index out of bounds (20)"},
+        {"student 65535", word(2, 65535), "List index out of bounds (65535)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedAThenPlayingB();
+        c.damage();
+        errors.clear();
+        form->Screen = 1;
+        form->MenuItem = 1;
+        form->CursorY = 68;
+        form->Timer.SetEnabled(false);
+        Key(VK_DOWN); // the main menu's second entry: load
+        const std::map<std::string, std::string> before = State(*form);
+        Key(VK_RETURN);
+        EXPECT_EQ(errors, std::vector<std::string>{c.message});
+        EXPECT_EQ(State(*form), before);
+        for (const char* f : {"fi.sav", "fw.sav", "fli.sav"}) std::remove(f);
+    }
+}
+
+TEST_F(SavedGameTest, ImmutableSaveFileIsRefusedForLoading)
+{
+    SavedAThenPlayingB();
+    ImmutableFlag flag("fw.sav");
+    if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
+    const std::map<std::string, std::string> before = State(*form);
+    EXPECT_EQ(ErrorOf([&] { form->load(); }), Error(5, "File access denied"));
+    EXPECT_EQ(State(*form), before);
+}
+
+TEST_F(SavedGameTest, SaveFailingAtTheLastFileLeavesTheOldGameWhole)
+{
+    SavedAThenPlayingB();
+    const std::map<std::string, Bytes> old = SavedFiles();
+    ImmutableFlag flag("fli.sav");
+    if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
+
+    errors.clear();
+    form->Screen = 1;
+    Keys({VK_DOWN, VK_DOWN});
+    const std::vector<uint16_t> menu = Grab();
+    Key(VK_RETURN);
+    EXPECT_EQ(errors, std::vector<std::string>{"File access denied."});
+    EXPECT_EQ(SavedFiles(), old);
+    EXPECT_EQ(FolderEntries(), SavedFolder);
+    EXPECT_TRUE(Grab() == menu) << "no confirmation after a failed save";
+}
+
+TEST_F(SavedGameTest, FullDiskLeavesTheOldGameWhole)
+{
+    SavedAThenPlayingB();
+    const std::map<std::string, Bytes> old = SavedFiles();
+    for (rlim_t limit : {0, 20, 47}) {
+        SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+        std::string result = InChild([&] {
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            rlimit r{limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &r) != 0) return std::string("setrlimit failed");
+            return ErrorOf([&] { form->save(); });
+        });
+        EXPECT_EQ(result, Error(101, "Disk full"));
+        EXPECT_EQ(SavedFiles(), old);
+        EXPECT_EQ(FolderEntries(), SavedFolder);
+    }
+}
+
+} // namespace

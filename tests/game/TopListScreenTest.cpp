@@ -1,0 +1,241 @@
+// The top list from the game: the top-list screen, and entering a finished
+// game into toplist.sav.
+#include "GameFixture.h"
+
+#include "common/LittleEndian.h"
+#include "game/NumberFormat.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Frame = std::vector<uint16_t>;
+
+TopListEntry Entry(uint16_t student, int32_t score, double average)
+{
+    TopListEntry e{};
+    e.StudentIndex = student;
+    e.Score = score;
+    e.Average = average;
+    return e;
+}
+
+Bytes Encode(const TTopList& list)
+{
+    Bytes bytes;
+    for (const TopListEntry& e : list) {
+        uint8_t record[16];
+        EncodeTopListEntry(e, record);
+        bytes.insert(bytes.end(), record, record + 16);
+    }
+    return bytes;
+}
+
+class TopListScreenTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Create();
+        ASSERT_TRUE(errors.empty());
+    }
+
+    Frame Grab()
+    {
+        Frame frame;
+        for (int y = 0; y < form->DXDraw1.SurfaceHeight(); ++y)
+            for (int x = 0; x < form->DXDraw1.SurfaceWidth(); ++x) frame.push_back(Pixel(x, y));
+        return frame;
+    }
+
+    std::string Differences(const Frame& actual, const Frame& expected)
+    {
+        const int w = form->DXDraw1.SurfaceWidth();
+        size_t count = 0, first = 0;
+        for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+            if (actual[i] != expected[i] && count++ == 0) first = i;
+        if (count == 0 && actual.size() == expected.size()) return "";
+        char text[160];
+        std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%d, %d): 0x%04x instead of 0x%04x", count,
+                      int(first % size_t(w)), int(first / size_t(w)), actual[first], expected[first]);
+        return text;
+    }
+
+    // Whether `paint` presents a frame. Two frames in a row put the turn of
+    // the next one ahead of the fake clock, so presenting moves the clock on.
+    bool PresentsAFrame(const std::function<void()>& paint)
+    {
+        form->DXDraw1.Flip();
+        form->DXDraw1.Flip();
+        const uint64_t before = clock.Now();
+        app->Guard(paint);
+        return clock.Now() != before;
+    }
+
+    // Enters the game of these fields into toplist.sav.
+    std::string EnterGame(uint16_t student, int32_t score, double average)
+    {
+        form->StudentIndex = student;
+        form->Score = score;
+        form->Average = average;
+        return ErrorOf([&] { form->UlozTopList(); });
+    }
+
+    // The list that the fixture starts with: students 17 down to 13, scores
+    // 25000 down to 5000, every average 1.2.
+    TTopList StartList()
+    {
+        TTopList list;
+        for (int k = 5; k >= 1; --k) list[size_t(5 - k)] = Entry(uint16_t(12 + k), 5000 * k, 1.2);
+        return list;
+    }
+};
+
+TEST_F(TopListScreenTest, ShowsTheFiveEntriesWithTheirStudentsRanksAveragesAndScores)
+{
+    const std::string& sep = LocaleDecimalSeparator();
+    TTopList list = {Entry(4, 30000, 1.12), Entry(19, 25000, 2.5), Entry(0, 0, 0), Entry(11, -150, 7.0 / 3),
+                     Entry(7, -2147483647 - 1, 5)};
+    WriteTopList(TopListFileName, list);
+
+    // Expected: the five students, alternating between x 20 and 60, the fifth
+    // at y 350; the hint and the headings in yellow; the rows in white at y 30 + 70n.
+    TDXDraw& draw = form->DXDraw1;
+    draw.Fill(clBlack);
+    const int places[5][2] = {{20, 50}, {60, 120}, {20, 190}, {60, 260}, {20, 350}};
+    for (int n = 0; n < 5; ++n) form->LidiList.Items(list[size_t(n)].StudentIndex).Draw(draw, places[n][0], places[n][1]);
+    struct Txt {
+        int x, y, size;
+        TColor color;
+        std::string text;
+    } texts[] = {
+        {450, 430, 10, clYellow, "Pro návrat zpět stiskni Esc"},
+        {440, 50, 12, clYellow, "průměr"},
+        {530, 50, 12, clYellow, "score"},
+        {10, 100, 12, clWhite, "1."}, {450, 100, 12, clWhite, "1" + sep + "12"}, {540, 100, 12, clWhite, "30000"},
+        {10, 170, 12, clWhite, "2."}, {450, 170, 12, clWhite, "2" + sep + "5"}, {540, 170, 12, clWhite, "25000"},
+        {10, 240, 12, clWhite, "3."}, {450, 240, 12, clWhite, "0"}, {540, 240, 12, clWhite, "0"},
+        {10, 310, 12, clWhite, "4."}, {450, 310, 12, clWhite, "2" + sep + "33333333333333"},
+        {540, 310, 12, clWhite, "-150"},
+        {10, 380, 12, clWhite, "5."}, {450, 380, 12, clWhite, "5"}, {540, 380, 12, clWhite, "-2147483648"},
+    };
+    TCanvas& canvas = draw.Canvas();
+    canvas.Brush.Style = bsClear;
+    for (const Txt& t : texts) {
+        canvas.Font.Size = t.size;
+        canvas.Font.Color = t.color;
+        canvas.TextOut(t.x, t.y, t.text);
+    }
+    canvas.Release();
+    const Frame expected = Grab();
+
+    draw.Fill(RGB(255, 0, 255));
+    EXPECT_TRUE(PresentsAFrame([&] { form->ZobrazTopList(); }));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Differences(Grab(), expected), "");
+    EXPECT_EQ(Encode(TopList), Encode(list));
+    EXPECT_EQ(form->Screen, 1) << "the screen code is the caller's business";
+}
+
+TEST_F(TopListScreenTest, StudentOutsideTheListRaisesAndPresentsNothing)
+{
+    TTopList list = StartList();
+    list[2].StudentIndex = 25;
+    WriteTopList(TopListFileName, list);
+
+    EXPECT_FALSE(PresentsAFrame([&] { form->ZobrazTopList(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{"List index out of bounds (25)"});
+    EXPECT_FALSE(form->DXDraw1.Canvas().Held());
+    EXPECT_EQ(TopList[2].StudentIndex, 25) << "the list was read before the drawing failed";
+}
+
+TEST_F(TopListScreenTest, UnreadableFilePaintsNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* message;
+    } cases[] = {
+        {"missing", [] { std::remove("toplist.sav"); }, "File not found."},
+        {"79 bytes", [] { Bytes b = ReadBytes("toplist.sav"); b.pop_back(); WriteBytes("toplist.sav", b); },
+         "Read beyond end of file."},
+        {"empty", [] { WriteBytes("toplist.sav", {}); }, "Read beyond end of file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTopList(TopListFileName, StartList());
+        c.damage();
+        errors.clear();
+        form->scr1();
+        const Frame before = Grab();
+        EXPECT_FALSE(PresentsAFrame([&] { form->ZobrazTopList(); }));
+        EXPECT_EQ(errors, std::vector<std::string>{c.message});
+        EXPECT_EQ(Differences(Grab(), before), "") << "the previous frame stays";
+    }
+}
+
+TEST_F(TopListScreenTest, FinishedGameGoesInFrontOfTheFirstScoreNotAboveIt)
+{
+    const TTopList start = StartList();
+    struct Case {
+        int32_t score;
+        uint16_t student;
+        double average;
+        double entered; // the average as entered, to the hundredth
+        int place;      // 0-based place of the new entry; 5 when it stays out
+    } cases[] = {
+        {15000, 3, 1.125, 1.12, 2}, // a tie goes above the old entry
+        {30000, 19, 1.375, 1.38, 0},
+        {5000, 0, 0.0, 0.0, 4},
+        {4999, 8, 2.5, 2.5, 5},
+        {20001, 12, 5.0 / 3, 1.67, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("score " + std::to_string(c.score));
+        WriteTopList(TopListFileName, start);
+        const Bytes before = ReadBytes(TopListFileName);
+
+        EXPECT_EQ(EnterGame(c.student, c.score, c.average), "no exception");
+
+        TTopList expected = start;
+        if (c.place < 5) {
+            for (int i = 4; i > c.place; --i) expected[size_t(i)] = start[size_t(i - 1)];
+            expected[size_t(c.place)] = Entry(c.student, c.score, c.entered);
+        }
+        const Bytes after = ReadBytes(TopListFileName);
+        EXPECT_EQ(after, Encode(expected));
+        if (c.place == 5) {
+            EXPECT_EQ(after, before) << "byte for byte as it was";
+        }
+        EXPECT_EQ(Encode(TopList), Encode(start)) << "TopList keeps the entries from before the insertion";
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"images", "presetb.sav", "presetr.sav", "toplist.sav"}));
+    }
+}
+
+TEST_F(TopListScreenTest, EnteringFailsBeforeWritingWhenTheListCannotBeRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::string error;
+    } cases[] = {
+        {"missing", [] { std::remove("toplist.sav"); }, Error(2, "File not found")},
+        {"79 bytes", [] { WriteBytes("toplist.sav", CountingBytes(79)); }, Error(100, "Read beyond end of file")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTopList(TopListFileName, StartList());
+        c.damage();
+        const std::vector<std::string> files = FolderEntries();
+        const Bytes before = files.back() == "toplist.sav" ? ReadBytes("toplist.sav") : Bytes{};
+
+        EXPECT_EQ(EnterGame(2, 99999, 1.5), c.error);
+        EXPECT_EQ(FolderEntries(), files);
+        if (files.back() == "toplist.sav") {
+            EXPECT_EQ(ReadBytes("toplist.sav"), before);
+        }
+    }
+}
+
+} // namespace
