@@ -290,19 +290,30 @@ TEST_F(PlatformTest, IntervalTimerFiresWhenDue)
     EXPECT_EQ(fired, 1);
 }
 
-TEST(SoundTest, BurstOfPlaysOnOneItemDropsNone)
-{
+// A sound device (SDL's dummy one) and a list with one sound of `samples` at 11025 Hz.
+class SoundTest : public ::testing::Test {
+protected:
+    TWaveCollectionItem& Load(int samples, bool openDevice = true)
+    {
+        if (openDevice) sound.Initialize();
+        wav = MakeWav(11025, samples);
+        TWaveCollectionItem& item = waves.Add();
+        item.LoadFromMemory(wav.data(), wav.size());
+        return item;
+    }
+
     TFakeClock clock;
-    TApplication app(clock);
-    app.Initialize();
-    TForm form(app);
-    TDXSound sound(form);
-    sound.Initialize();
+    TApplication app{clock};
+    TForm form{app};
+    TDXSound sound{form};
+    TDXWaveList waves{&sound};
+    Bytes wav;
+};
+
+TEST_F(SoundTest, BurstOfPlaysOnOneItemDropsNone)
+{
+    TWaveCollectionItem& item = Load(11025 * 2);
     if (!sound.Initialized()) GTEST_SKIP() << "no sound device, not even the dummy one";
-    TDXWaveList waves(&sound);
-    Bytes wav = MakeWav(11025, 11025 * 2);
-    TWaveCollectionItem& item = waves.Add();
-    item.LoadFromMemory(wav.data(), wav.size());
     EXPECT_EQ(item.Format().SamplesPerSec, 11025);
     EXPECT_EQ(item.Format().Channels, 1);
     EXPECT_EQ(item.Format().BitsPerSample, 16);
@@ -312,35 +323,19 @@ TEST(SoundTest, BurstOfPlaysOnOneItemDropsNone)
     EXPECT_EQ(sound.PlayingCount(), 40);
 }
 
-TEST(SoundTest, WaitingReturnsWhenTheSoundHasEnded)
+TEST_F(SoundTest, WaitingReturnsWhenTheSoundHasEnded)
 {
-    TFakeClock clock;
-    TApplication app(clock);
-    app.Initialize();
-    TForm form(app);
-    TDXSound sound(form);
-    sound.Initialize();
+    TWaveCollectionItem& item = Load(1100); // 0.1 s
     if (!sound.Initialized()) GTEST_SKIP() << "no sound device";
-    TDXWaveList waves(&sound);
-    Bytes wav = MakeWav(11025, 1100); // 0.1 s
-    TWaveCollectionItem& item = waves.Add();
-    item.LoadFromMemory(wav.data(), wav.size());
     Uint32 start = SDL_GetTicks();
     item.Play(true);
     EXPECT_GE(SDL_GetTicks() - start, 80u);
     EXPECT_EQ(sound.PlayingCount(), 0);
 }
 
-TEST(SoundTest, SilentWithoutADevice)
+TEST_F(SoundTest, SilentWithoutADevice)
 {
-    TFakeClock clock;
-    TApplication app(clock);
-    TForm form(app);
-    TDXSound sound(form); // never initialised
-    TDXWaveList waves(&sound);
-    Bytes wav = MakeWav(11025, 11025);
-    TWaveCollectionItem& item = waves.Add();
-    item.LoadFromMemory(wav.data(), wav.size());
+    TWaveCollectionItem& item = Load(11025, false);
     item.Play(true); // returns at once
     EXPECT_EQ(sound.PlayingCount(), 0);
     const char junk[] = "RIFF but not really a wave file at all....";
