@@ -76,6 +76,13 @@ fail() {
   exit 1
 }
 
+# Ends the test as skipped (CTest's SKIP_RETURN_CODE).
+skip() {
+  log "SKIP: $*"
+  E2E_PASSED=1
+  exit 77
+}
+
 pass() {
   E2E_PASSED=1
   log "PASS: $E2E_NAME"
@@ -117,16 +124,17 @@ e2e_cleanup() {
   local status=$?
   trap - EXIT TERM INT
   [ "$E2E_PASSED" = 1 ] || [ "$status" != 0 ] || status=1
+  [ "$E2E_PASSED" = 1 ] || [ "$status" != 77 ] || status=1
   stop_group "$CISTOMAT_PID"
   stop_group "$GAME_PID"
   stop_group "$OPENBOX_PID"
   stop_group "$XVFB_PID"
   local f
   for f in "${E2E_IMMUTABLE[@]}"; do chattr -i "$f" 2>/dev/null; done
-  if [ "$status" = 0 ] && [ "${E2E_KEEP:-0}" != 1 ]; then
+  if { [ "$status" = 0 ] || [ "$status" = 77 ]; } && [ "${E2E_KEEP:-0}" != 1 ]; then
     rm -rf "$E2E_TMP"
-  elif [ "$status" = 0 ]; then
-    echo "e2e test $E2E_NAME passed; its folder is kept in $E2E_TMP" >&2
+  elif [ "$status" = 0 ] || [ "$status" = 77 ]; then
+    echo "e2e test $E2E_NAME ended with status $status; its folder is kept in $E2E_TMP" >&2
   else
     echo "e2e test $E2E_NAME failed; screenshots, logs and files kept in $E2E_TMP" >&2
   fi
@@ -298,6 +306,25 @@ toplist_entry() {
   echo "$(le_int "$file" "$off" 2) $(le_int "$file" $((off + 4)) 4) $(od -An -v -j $((off + 8)) -N 8 -t f8 --endian=little "$file" | tr -d ' ')"
 }
 
+# Makes a file one that the game may not open for writing: the immutable
+# flag for root (who may write any file otherwise), no write permission for
+# anyone else. The flag is cleared at the end of the test, pass or fail.
+make_read_only() {
+  local file=$1
+  if [ "$(id -u)" = 0 ]; then
+    E2E_IMMUTABLE+=("$file")
+    chattr +i "$file" 2>>"$E2E_TMP/chattr.log" || return 1
+  else
+    chmod a-w "$file" || return 1
+  fi
+  ! (: >>"$file") 2>/dev/null
+}
+
+make_writable() {
+  local file=$1
+  if [ "$(id -u)" = 0 ]; then chattr -i "$file"; else chmod u+w "$file"; fi
+}
+
 # Starts the game in folder $1 (its working directory). Does not wait for the window.
 start_game() {
   GAME_DIR=$1
@@ -309,6 +336,35 @@ start_game() {
   start_group "$BRELOVKA" >"$E2E_TMP/brelovka-$n.log" 2>&1
   GAME_PID=$!
   cd "$E2E_TMP" || fail "no folder $E2E_TMP"
+}
+
+# Starts cistomat in folder $1 and waits for its window: CISTOMAT_WIN.
+CISTOMAT_WIN=
+start_cistomat() {
+  log "starting cistomat in $1"
+  cd "$1" || fail "no folder $1"
+  start_group "$CISTOMAT" >"$E2E_TMP/cistomat.log" 2>&1
+  CISTOMAT_PID=$!
+  cd "$E2E_TMP" || fail "no folder $E2E_TMP"
+  CISTOMAT_WIN=$(wait_window "$CISTOMAT_CAPTION" 30) || fail "no window titled '$CISTOMAT_CAPTION'"
+  log "cistomat window $CISTOMAT_WIN"
+}
+
+# Clicks at (x, y) of a window's client area.
+click_in() {
+  log "click at ($2, $3) in $1"
+  timeout 5 xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "xdotool click failed"
+}
+
+cistomat_alive() { [ -n "$CISTOMAT_PID" ] && kill -0 "$CISTOMAT_PID" 2>/dev/null; }
+
+wait_cistomat_exit() {
+  wait_for "${1:-15}" eval '! cistomat_alive' || fail "cistomat did not end"
+  wait "$CISTOMAT_PID"
+  local status=$?
+  CISTOMAT_PID=
+  [ "$status" = 0 ] || fail "cistomat ended with status $status"
+  log "cistomat ended with status 0"
 }
 
 game_alive() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
@@ -513,8 +569,8 @@ is_toplist() {
   local img=$1
   [ "$(count_colour "$img" 190x20+440+50 "$YELLOW")" -ge 30 ] || return 1
   [ "$(count_colour "$img" 190x18+450+430 "$YELLOW")" -ge 30 ] || return 1
-  [ "$(count_colour "$img" 24x18+10+100 "$WHITE")" -ge 5 ] || return 1
-  [ "$(count_colour "$img" 24x18+10+380 "$WHITE")" -ge 5 ] || return 1
+  [ "$(count_colour "$img" 10x18+9+100 "$WHITE")" -ge 5 ] || return 1
+  [ "$(count_colour "$img" 10x18+9+380 "$WHITE")" -ge 5 ] || return 1
   awk -v f="$(non_black_fraction "$img")" 'BEGIN { exit !(f < 0.5) }'
 }
 
