@@ -11,7 +11,9 @@ int main()
     try {
         Application.Initialize();
     } catch (const std::exception& e) {
+        // Without a display or a face for the Czech texts the game cannot start.
         std::fprintf(stderr, "%s: %s\n", Application.Title.c_str(), e.what());
+        Application.ShowException(e);
         return 1;
     }
     TForm1 Form1(Application);
