@@ -51,12 +51,13 @@ void TForm1::SpustHru()
 
 void TForm1::TimerTimer(int /*LagCount*/)
 {
-    const int32_t speed = Speed;
+    // Speed is read at each step: a catch that raises it also speeds up the
+    // rocket in the same tick, and a hit in that tick scores with the new value.
     auto down = [](int vk) { return GetAsyncKeyState(vk) < 0; };
 
     // The student steps whenever it is inside its bound before the step.
-    if (down(VK_RIGHT) && PlayerX < PlayerMaxX) PlayerX = PlayerX + speed + 2;
-    if (down(VK_LEFT) && PlayerX > 0) PlayerX = PlayerX - speed - 2;
+    if (down(VK_RIGHT) && PlayerX < PlayerMaxX) PlayerX = PlayerX + int32_t(Speed) + 2;
+    if (down(VK_LEFT) && PlayerX > 0) PlayerX = PlayerX - int32_t(Speed) - 2;
 
     if (down(VK_UP) && !ShotFlying) {
         ShotX = PlayerX + LidiList.Items(StudentIndex).Width() / 2;
@@ -65,7 +66,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         if (SoundOn) GameWave.Items(13 + Random(2)).Play(false);
     }
 
-    GradeY = GradeY + speed;
+    GradeY = GradeY + int32_t(Speed);
 
     // Catch: the grade's bottom below the student's top, the two overlapping sideways.
     {
@@ -74,7 +75,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         const int32_t sw = LidiList.Items(StudentIndex).Width();
         if (GradeY + gh > PlayerY && PlayerX < TeacherX + gw && PlayerX + sw > TeacherX) {
             if (SoundOn) GameWave.Items(GradeIndex < 3 ? 4 + Random(3) : 7 + Random(3)).Play(false);
-            Score = Score + kCaughtScore[GradeIndex] * speed;
+            Score = Score + kCaughtScore[GradeIndex] * int32_t(Speed);
             if (GradeIndex == 4) FivesCaught = FivesCaught + 1;
             GradesCaught = GradesCaught + 1;
             GradeSum = GradeSum + int32_t(GradeIndex) + 1;
@@ -87,12 +88,12 @@ void TForm1::TimerTimer(int /*LagCount*/)
     // The rocket: retired once above the top edge, but moved and tested once more.
     if (ShotFlying) {
         if (ShotY < 0) ShotFlying = false;
-        ShotY = ShotY - speed;
+        ShotY = ShotY - int32_t(Speed);
         const int32_t gw = ZnamkaList.Items(GradeIndex).Width();
         const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
         if (ShotY < GradeY + gh && ShotX < TeacherX + gw && ShotX + kRocketWidth > TeacherX) {
             ShotFlying = false;
-            Score = Score + kShotDownScore[GradeIndex] * speed;
+            Score = Score + kShotDownScore[GradeIndex] * int32_t(Speed);
             NovejProfesor();
             ShotDown = uint16_t(ShotDown + 1);
             BlastX = ShotX;
