@@ -1,0 +1,556 @@
+// The keyboard: menu sounds, the menu cursors, the carousel, the options,
+// suspending and continuing a game, the top list, the display mode and closing.
+#include "GameFixture.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class KeysTest : public GameTest {
+protected:
+    // Puts a menu screen up with the cursor on `item` at `cursorY`.
+    void OnScreen(int8_t screen, int8_t item = 1, int32_t cursorY = 68)
+    {
+        form->Screen = screen;
+        form->MenuItem = item;
+        form->CursorY = cursorY;
+    }
+
+    int Requests(TDXWaveList& list, int first, int last)
+    {
+        int sum = 0;
+        for (int i = first; i <= last; ++i) sum += list.Items(i).PlayRequests();
+        return sum;
+    }
+
+    int Klik() { return form->MenuWave.Items(0).PlayRequests(); }
+    int Select() { return form->MenuWave.Items(1).PlayRequests(); }
+
+    bool FullScreenDisplay() { return (form->DXDraw1.Options & doFullScreen) != 0; }
+
+    // Every field of a game, by name; the menu fields (Screen, MenuItem,
+    // CursorY, CanResume) are left out, since suspending and continuing move them.
+    using Snapshot = std::vector<std::pair<std::string, double>>;
+    Snapshot GameState()
+    {
+        const TForm1& f = *form;
+        Snapshot s = {
+            {"GradeSum", f.GradeSum},         {"GradesCaught", f.GradesCaught}, {"GradeY", f.GradeY},
+            {"TeacherX", f.TeacherX},         {"PlayerX", f.PlayerX},           {"PlayerY", f.PlayerY},
+            {"ShotY", f.ShotY},               {"ShotX", f.ShotX},               {"BlastX", f.BlastX},
+            {"BlastY", f.BlastY},             {"FivesCaught", f.FivesCaught},   {"Missed", f.Missed},
+            {"PlayerMaxX", f.PlayerMaxX},     {"Speed", f.Speed},               {"GradeIndex", f.GradeIndex},
+            {"TeacherIndex", f.TeacherIndex}, {"StudentIndex", f.StudentIndex}, {"ShotDown", f.ShotDown},
+            {"SoundOn", f.SoundOn.Byte},      {"FullScreenOn", f.FullScreenOn.Byte},
+            {"ShotFlying", f.ShotFlying},     {"BlastFrame", f.BlastFrame},     {"Average", f.Average},
+            {"Score", f.Score},
+        };
+        for (int n = 0; n < 5; ++n) s.push_back({"Carousel " + std::to_string(n + 1), f.Carousel[n]});
+        return s;
+    }
+    void ExpectSameGame(const Snapshot& before)
+    {
+        Snapshot now = GameState();
+        ASSERT_EQ(now.size(), before.size());
+        for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i].second, before[i].second) << now[i].first;
+    }
+
+    // A game with every counter away from its start value, nothing moving
+    // into anything else for a few ticks.
+    void MidGame()
+    {
+        form->GradeSum = 30;
+        form->GradesCaught = 12;
+        form->GradeY = 60;
+        form->TeacherX = 100;
+        form->GradeIndex = 3;
+        form->PlayerX = 400;
+        form->ShotFlying = true;
+        form->ShotX = 520;
+        form->ShotY = 300;
+        form->BlastX = 77;
+        form->BlastY = 88;
+        form->BlastFrame = -1;
+        form->FivesCaught = 2;
+        form->Missed = 4;
+        form->Speed = 7; // raised in this game; the settings file says 3
+        form->ShotDown = 3;
+        form->Average = 2.5;
+        form->Score = -150;
+    }
+
+    void ExpectMainMenu()
+    {
+        EXPECT_EQ(form->Screen, ScreenMainMenu);
+        EXPECT_EQ(form->MenuItem, 1);
+        EXPECT_EQ(form->CursorY, 68);
+    }
+
+    // A top list unlike the one the fixture starts with.
+    static TTopList OtherTopList()
+    {
+        TTopList list{};
+        for (int n = 0; n < 5; ++n) {
+            list[size_t(n)].StudentIndex = uint16_t(n);
+            list[size_t(n)].Score = 900 - 100 * n;
+            list[size_t(n)].Average = 4.5;
+        }
+        return list;
+    }
+    static void ExpectTopList(const TTopList& actual, const TTopList& expected)
+    {
+        for (size_t n = 0; n < 5; ++n) {
+            SCOPED_TRACE(testing::Message() << "entry " << n + 1);
+            EXPECT_EQ(actual[n].StudentIndex, expected[n].StudentIndex);
+            EXPECT_EQ(actual[n].Score, expected[n].Score);
+            EXPECT_EQ(actual[n].Average, expected[n].Average);
+        }
+    }
+};
+
+TEST_F(KeysTest, MenuSounds)
+{
+    WriteBytes("presetb.sav", {0, 1}); // sound on, also when the options read it again
+    Create();
+    ASSERT_TRUE(form->SoundOn);
+    struct Case {
+        const char* name;
+        int8_t screen, item;
+        uint16_t key;
+        int klik, select;
+    } cases[] = {
+        {"start-up, Down", ScreenStartUp, 1, VK_DOWN, 1, 0},
+        {"main menu, Down", ScreenMainMenu, 1, VK_DOWN, 1, 0},
+        {"main menu, Enter on the student choice", ScreenMainMenu, 1, VK_RETURN, 0, 1},
+        {"main menu, Enter on load", ScreenMainMenu, 2, VK_RETURN, 0, 0},
+        {"main menu, Enter on save with nothing to save", ScreenMainMenu, 3, VK_RETURN, 0, 1},
+        {"main menu, Enter on continue with nothing to continue", ScreenMainMenu, 6, VK_RETURN, 0, 0},
+        {"student choice, Left", ScreenStudentChoice, 1, VK_LEFT, 1, 0},
+        {"student choice, Enter on back", ScreenStudentChoice, 2, VK_RETURN, 0, 1},
+        {"options, Up", ScreenOptions, 1, VK_UP, 1, 0},
+        {"options, Enter on the speed", ScreenOptions, 3, VK_RETURN, 0, 1},
+        {"top list, Enter", ScreenTopList, 1, VK_RETURN, 0, 1},
+        {"top list, Enter after continuing from entry 6", ScreenTopList, 6, VK_RETURN, 0, 0},
+        {"author, Right", ScreenAuthor, 5, VK_RIGHT, 1, 0},
+        {"playing, Down", ScreenPlaying, 1, VK_DOWN, 0, 0},
+        {"playing, Enter", ScreenPlaying, 1, VK_RETURN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnScreen(c.screen, c.item, c.screen == ScreenOptions ? 145 + 36 * (c.item - 1) : 68 + 32 * (c.item - 1));
+        form->CanResume = false;
+        const int klik = Klik(), select = Select();
+        Key(c.key);
+        EXPECT_EQ(Klik() - klik, c.klik);
+        EXPECT_EQ(Select() - select, c.select);
+        EXPECT_TRUE(form->SoundOn);
+    }
+    EXPECT_EQ(Requests(form->GameWave, 0, 14), 0);
+}
+
+TEST_F(KeysTest, NewGameGreetsInsteadOfTheSelectSound)
+{
+    WriteBytes("presetb.sav", {0, 1});
+    Create();
+    Key(VK_RETURN); // main menu entry 1
+    ASSERT_EQ(form->Screen, ScreenStudentChoice);
+    EXPECT_EQ(Select(), 1);
+    Key(VK_RETURN); // student choice entry 1: a new game, which greets
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(Select(), 1);
+    EXPECT_EQ(Klik(), 0);
+    EXPECT_EQ(Requests(form->GameWave, 0, 3), 1);
+    EXPECT_EQ(Requests(form->GameWave, 4, 14), 0);
+}
+
+TEST_F(KeysTest, CursorWrapsAroundEachMenu)
+{
+    Create();
+    struct Case {
+        const char* name;
+        int8_t screen, item;
+        int32_t y;
+        uint16_t key;
+        int8_t toItem;
+        int32_t toY;
+    } cases[] = {
+        {"main menu, Down on the last entry", ScreenMainMenu, 7, 260, VK_DOWN, 1, 68},
+        {"main menu, Up on the first entry", ScreenMainMenu, 1, 68, VK_UP, 7, 260},
+        {"main menu, Down in the middle", ScreenMainMenu, 3, 132, VK_DOWN, 4, 164},
+        {"student choice, Down on the last entry", ScreenStudentChoice, 2, 364, VK_DOWN, 1, 332},
+        {"student choice, Up on the first entry", ScreenStudentChoice, 1, 332, VK_UP, 2, 364},
+        {"options, Down on the last entry", ScreenOptions, 4, 253, VK_DOWN, 1, 145},
+        {"options, Up on the first entry", ScreenOptions, 1, 145, VK_UP, 4, 253},
+        {"options, Down on the third entry", ScreenOptions, 3, 217, VK_DOWN, 4, 253},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnScreen(c.screen, c.item, c.y);
+        Key(c.key);
+        EXPECT_EQ(form->Screen, c.screen);
+        EXPECT_EQ(form->MenuItem, c.toItem);
+        EXPECT_EQ(form->CursorY, c.toY);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, CarouselWrapsAroundTheTwentyStudents)
+{
+    Create();
+    struct Case {
+        uint16_t key;
+        int8_t from[5], to[5];
+    } cases[] = {
+        {VK_LEFT, {15, 16, 17, 18, 19}, {16, 17, 18, 19, 0}},
+        {VK_RIGHT, {0, 1, 2, 3, 4}, {19, 0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key == VK_LEFT ? "Left" : "Right");
+        OnScreen(ScreenStudentChoice, 1, 332);
+        for (int n = 0; n < 5; ++n) form->Carousel[n] = c.from[n];
+        Key(c.key);
+        for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], c.to[n]) << "position " << n + 1;
+        EXPECT_EQ(form->MenuItem, 1);
+    }
+}
+
+TEST_F(KeysTest, SpeedEntryCountsUpToFifteenThenStartsAgainAtOne)
+{
+    Create();
+    struct Case {
+        uint8_t stored, shown;
+    } cases[] = {{15, 1}, {14, 15}, {0, 1}, {16, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored speed " << int(c.stored));
+        WriteBytes("presetr.sav", {c.stored, 0});
+        OnScreen(ScreenOptions, 3, 217);
+        Key(VK_RETURN);
+        EXPECT_EQ(form->Speed, c.shown);
+        EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{c.shown, 0}));
+        EXPECT_EQ(form->Screen, ScreenOptions);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, SoundEntryTogglesAndStoresTheSound)
+{
+    Create();
+    OnScreen(ScreenOptions, 1, 145);
+    Key(VK_RETURN);
+    EXPECT_TRUE(form->SoundOn);
+    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 1}));
+    EXPECT_EQ(Select(), 0) << "the sound was still off";
+
+    Key(VK_RETURN);
+    EXPECT_FALSE(form->SoundOn);
+    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0}));
+    EXPECT_EQ(Select(), 1) << "the sound was on when Enter came";
+}
+
+TEST_F(KeysTest, OptionsWriteTheSettingsAfterEveryKeyButBack)
+{
+    Create();
+    struct Case {
+        const char* name;
+        int8_t item;
+        uint16_t key;
+        int8_t screen;
+        bool written;
+    } cases[] = {
+        {"Down", 1, VK_DOWN, ScreenOptions, true},
+        {"Enter on back", 4, VK_RETURN, ScreenMainMenu, false},
+        {"Esc", 2, VK_ESCAPE, ScreenMainMenu, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A write would drop the bytes after the records and keep the 07.
+        WriteBytes("presetb.sav", {7, 0, 0xAA});
+        WriteBytes("presetr.sav", {3, 0, 0xBB});
+        OnScreen(ScreenOptions, c.item, 145 + 36 * (c.item - 1));
+        Key(c.key);
+        EXPECT_EQ(form->Screen, c.screen);
+        if (c.screen == ScreenMainMenu) ExpectMainMenu();
+        EXPECT_EQ(ReadBytes("presetb.sav"), c.written ? (Bytes{7, 0}) : (Bytes{7, 0, 0xAA}));
+        EXPECT_EQ(ReadBytes("presetr.sav"), c.written ? (Bytes{3, 0}) : (Bytes{3, 0, 0xBB}));
+        EXPECT_TRUE(form->FullScreenOn);
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(form->Closed());
+}
+
+TEST_F(KeysTest, EscGoesBackToTheMainMenu)
+{
+    Create();
+    struct Case {
+        const char* name;
+        int8_t screen, item;
+        int32_t y;
+    } cases[] = {
+        {"student choice", ScreenStudentChoice, 2, 364},
+        {"options", ScreenOptions, 3, 217},
+        {"top list", ScreenTopList, 4, 164},
+        {"author", ScreenAuthor, 5, 196},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnScreen(c.screen, c.item, c.y);
+        Key(VK_ESCAPE);
+        ExpectMainMenu();
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(form->Closed());
+}
+
+TEST_F(KeysTest, SpaceOrEscAtStartUpDoNothing)
+{
+    Create();
+    for (uint16_t key : {VK_SPACE, VK_ESCAPE}) {
+        SCOPED_TRACE(key == VK_SPACE ? "Space" : "Esc");
+        TopList = TTopList{};
+        OnScreen(ScreenStartUp);
+        Key(key);
+        EXPECT_EQ(form->Screen, ScreenStartUp);
+        EXPECT_EQ(TopList[0].Score, 0) << "the top list was not read";
+        EXPECT_FALSE(form->Closed());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, SpaceOnAMenuShowsTheTopList)
+{
+    Create();
+    WriteTopList(TopListFileName, OtherTopList());
+    WriteBytes("presetb.sav", {0, 0, 0xAA});
+    for (int8_t screen : {ScreenMainMenu, ScreenStudentChoice, ScreenOptions, ScreenAuthor}) {
+        SCOPED_TRACE(testing::Message() << "screen " << int(screen));
+        TopList = TTopList{};
+        OnScreen(screen, 2, 100);
+        Key(VK_SPACE);
+        EXPECT_EQ(form->Screen, ScreenTopList);
+        ExpectTopList(TopList, OtherTopList());
+    }
+    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0, 0xAA})) << "the options did not act on Space";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, TopListIsReadAgainAtEveryKey)
+{
+    Create();
+    struct Case {
+        uint16_t key;
+        int8_t screen;
+    } cases[] = {{VK_DOWN, ScreenTopList}, {VK_ESCAPE, ScreenMainMenu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key == VK_DOWN ? "Down" : "Esc");
+        WriteTopList(TopListFileName, DefaultTopList());
+        OnScreen(ScreenMainMenu);
+        Key(VK_SPACE);
+        ASSERT_EQ(form->Screen, ScreenTopList);
+        // Written by another program while the list is shown.
+        WriteTopList(TopListFileName, OtherTopList());
+        Key(c.key);
+        ExpectTopList(TopList, OtherTopList());
+        EXPECT_EQ(form->Screen, c.screen);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, UnreadableTopListStillLetsEscBackToTheMainMenu)
+{
+    Create();
+    std::remove(TopListFileName);
+    struct Case {
+        uint16_t key;
+        int8_t screen;
+    } cases[] = {{VK_DOWN, ScreenTopList}, {VK_ESCAPE, ScreenMainMenu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key == VK_DOWN ? "Down" : "Esc");
+        errors.clear();
+        OnScreen(ScreenTopList, 3, 132);
+        Key(c.key);
+        EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
+        EXPECT_EQ(form->Screen, c.screen);
+        if (c.screen == ScreenMainMenu) ExpectMainMenu();
+    }
+    EXPECT_FALSE(form->Closed());
+}
+
+TEST_F(KeysTest, NewGameStartsWithTheMiddleStudentAndDiscardsASuspendedOne)
+{
+    Create();
+    StartGame();
+    MidGame();
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(form->CanResume);
+
+    Key(VK_RETURN); // main menu entry 1
+    Keys({VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT});
+    Key(VK_ESCAPE);
+    Key(VK_RETURN);
+    ASSERT_EQ(form->Screen, ScreenStudentChoice);
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], 5 + n) << "the carousel kept its place";
+
+    Key(VK_RETURN);
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->StudentIndex, 7);
+    EXPECT_EQ(form->PlayerY, 480 - form->LidiList.Items(7).Height());
+    EXPECT_EQ(form->PlayerMaxX, 640 - form->LidiList.Items(7).Width());
+    EXPECT_GE(form->PlayerX, 0);
+    EXPECT_LT(form->PlayerX, form->PlayerMaxX);
+    EXPECT_EQ(form->GradeY, form->ProfesorList.Items(form->TeacherIndex).Height());
+    EXPECT_TRUE(form->Timer.Enabled());
+    EXPECT_FALSE(form->CanResume);
+    EXPECT_EQ(form->Speed, 3);
+    EXPECT_EQ(form->Score, 0);
+    EXPECT_EQ(form->GradeSum, 0);
+    EXPECT_EQ(form->GradesCaught, 0);
+    EXPECT_EQ(form->FivesCaught, 0);
+    EXPECT_EQ(form->Missed, 0);
+    EXPECT_EQ(form->ShotDown, 0);
+    EXPECT_EQ(form->Average, 0.0);
+    EXPECT_FALSE(form->ShotFlying);
+    EXPECT_EQ(form->BlastFrame, -1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, SuspendedGameContinuesUnchangedFromEntrySix)
+{
+    Create();
+    StartGame();
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    struct Case {
+        const char* name;
+        uint16_t key;
+        int8_t screen; // where the key leaves the suspended game
+    } cases[] = {
+        {"Esc", VK_ESCAPE, ScreenMainMenu},
+        {"Space, then Esc from the top list", VK_SPACE, ScreenTopList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidGame();
+        const Snapshot before = GameState();
+        TopList = TTopList{};
+        Key(c.key);
+        EXPECT_EQ(form->Screen, c.screen);
+        EXPECT_FALSE(form->Timer.Enabled());
+        EXPECT_TRUE(form->CanResume);
+        if (c.screen == ScreenTopList) {
+            EXPECT_EQ(TopList[0].Score, 25000) << "the top list was read";
+            Key(VK_ESCAPE);
+            EXPECT_FALSE(form->Timer.Enabled());
+            EXPECT_TRUE(form->CanResume);
+        }
+        ExpectMainMenu();
+        ExpectSameGame(before);
+
+        Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+        EXPECT_EQ(form->Screen, ScreenPlaying);
+        EXPECT_EQ(form->MenuItem, 6);
+        EXPECT_TRUE(form->Timer.Enabled());
+        EXPECT_FALSE(form->CanResume);
+        ExpectSameGame(before);
+
+        Tick();
+        EXPECT_EQ(form->GradeY, 60 + 7);
+        EXPECT_EQ(form->ShotY, 300 - 7);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, AltEnterOnAMenuSwitchesTheDisplayAndActsAsEnter)
+{
+    Create();
+    ASSERT_FALSE(FullScreenDisplay());
+    OnScreen(ScreenMainMenu, 4, 164);
+    Key(VK_RETURN, ssAlt);
+    EXPECT_TRUE(FullScreenDisplay());
+    EXPECT_EQ(form->BorderStyle(), bsNone);
+    EXPECT_EQ(form->DXDraw1.Cursor(), crNone);
+    EXPECT_EQ(form->Screen, ScreenOptions) << "the Enter opened the options";
+    EXPECT_EQ(form->MenuItem, 1);
+    EXPECT_EQ(form->CursorY, 145);
+    EXPECT_FALSE(form->FullScreenOn) << "the setting is not changed";
+    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, AltEnterTwiceDuringAGameRestoresTheWindow)
+{
+    Create();
+    StartGame();
+    const TDXDrawOptions options = form->DXDraw1.Options;
+    const int32_t bottom = 480 - form->LidiList.Items(form->StudentIndex).Height();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "switch " << round);
+        form->PlayerY = 123;
+        Key(VK_RETURN, ssAlt);
+        EXPECT_EQ(FullScreenDisplay(), round == 1);
+        EXPECT_EQ(form->BorderStyle(), round == 1 ? bsNone : bsDialog);
+        EXPECT_EQ(form->DXDraw1.Cursor(), round == 1 ? crNone : crDefault);
+        EXPECT_EQ(form->PlayerY, bottom) << "the student stands on the bottom edge";
+        EXPECT_EQ(form->Screen, ScreenPlaying);
+        EXPECT_TRUE(form->Timer.Enabled());
+    }
+    EXPECT_EQ(form->DXDraw1.Options, options);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(KeysTest, FullScreenEntrySwitchesTheDisplayAndStoresTheSetting)
+{
+    Create();
+    struct Case {
+        const char* name;
+        TShiftState shift;
+        bool fullScreenDisplay;
+    } cases[] = {
+        {"Alt+Enter switches twice", ssAlt, false},
+        {"Enter switches once", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes("presetb.sav", {0, 0});
+        ASSERT_FALSE(FullScreenDisplay());
+        OnScreen(ScreenOptions, 2, 181);
+        Key(VK_RETURN, c.shift);
+        EXPECT_TRUE(form->FullScreenOn);
+        EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{1, 0}));
+        EXPECT_EQ(FullScreenDisplay(), c.fullScreenDisplay);
+        EXPECT_EQ(form->BorderStyle(), c.fullScreenDisplay ? bsNone : bsDialog);
+        EXPECT_EQ(form->Screen, ScreenOptions);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// Each closing ends the program, so each gets a window of its own.
+struct CloseCase {
+    const char* name;
+    uint16_t key;
+    TShiftState shift;
+    int8_t item;
+    bool fullScreenDisplay;
+};
+
+class KeysCloseTest : public KeysTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(KeysCloseTest, ClosesTheWindow)
+{
+    const CloseCase& c = GetParam();
+    Create();
+    OnScreen(ScreenMainMenu, c.item, 68 + 32 * (c.item - 1));
+    Key(c.key, c.shift);
+    EXPECT_TRUE(form->Closed());
+    EXPECT_EQ(FullScreenDisplay(), c.fullScreenDisplay);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysCloseTest,
+                         testing::Values(CloseCase{"EscOnTheMainMenu", VK_ESCAPE, 0, 3, false},
+                                         CloseCase{"EnterOnTheLastEntry", VK_RETURN, 0, 7, false},
+                                         CloseCase{"AltEnterOnTheLastEntry", VK_RETURN, ssAlt, 7, true}),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,518 @@
+// The game loop: the student, the rocket, the falling grade, catches, hits,
+// misses, the score and the end of a game.
+#include "GameFixture.h"
+
+#include "common/Random.h"
+
+#include <cstdio>
+
+namespace {
+
+// A game in progress, with a quiet playfield: the grade high up and well away
+// from the student, no rocket in flight, no blast, no key held.
+class PlayfieldTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Create();
+        StartGame();
+        ASSERT_EQ(form->Screen, ScreenPlaying);
+        ASSERT_TRUE(form->Timer.Enabled());
+        form->Speed = 3;
+        form->PlayerX = 100;
+        form->TeacherX = 400;
+        form->GradeIndex = 2;
+        form->GradeY = 150;
+        form->ShotFlying = false;
+        form->BlastFrame = -1;
+    }
+
+    int GradeWidth() { return form->ZnamkaList.Items(form->GradeIndex).Width(); }
+    int GradeHeight() { return form->ZnamkaList.Items(form->GradeIndex).Height(); }
+    int StudentWidth() { return form->LidiList.Items(form->StudentIndex).Width(); }
+    int Width() { return form->DXDraw1.SurfaceWidth(); }
+    int Height() { return form->DXDraw1.SurfaceHeight(); }
+
+    // Puts grade `gradeIndex` at TeacherX 200 so that the next tick's fall
+    // brings its bottom edge `depth` pixels below the student's top edge.
+    void GradeFallingOnStudent(int gradeIndex, int depth = 1)
+    {
+        form->GradeIndex = uint16_t(gradeIndex);
+        form->TeacherX = 200;
+        form->GradeY = form->PlayerY - GradeHeight() - form->Speed + depth;
+    }
+
+    // Puts grade `gradeIndex` at TeacherX 200, GradeY 150, and a rocket in
+    // flight at ShotX that, after the next tick's climb, has its top edge
+    // `depth` pixels above the grade's bottom edge. The student stands aside.
+    void RocketUnderGrade(int gradeIndex, int shotX, int depth = 1)
+    {
+        form->GradeIndex = uint16_t(gradeIndex);
+        form->TeacherX = 200;
+        form->GradeY = 150;
+        form->PlayerX = 450;
+        form->ShotFlying = true;
+        form->ShotX = shotX;
+        form->ShotY = 150 + form->Speed + GradeHeight() - depth + form->Speed;
+    }
+
+    // The grade that NovejProfesor has just brought: hanging right below its
+    // teacher at the top, the teacher wholly inside the playfield.
+    void ExpectNewGrade()
+    {
+        const TPictureCollectionItem& teacher = form->ProfesorList.Items(form->TeacherIndex);
+        EXPECT_EQ(form->GradeY, teacher.Height());
+        EXPECT_GE(form->TeacherX, 0);
+        EXPECT_LT(form->TeacherX, Width() - teacher.Width());
+        EXPECT_LT(form->GradeIndex, 5);
+    }
+
+    int Requests(TDXWaveList& list, int first, int last)
+    {
+        int sum = 0;
+        for (int i = first; i <= last; ++i) sum += list.Items(i).PlayRequests();
+        return sum;
+    }
+};
+
+TEST_F(PlayfieldTest, StudentStepsSpeedPlusTwoAndMayOvershootItsBounds)
+{
+    ASSERT_EQ(form->PlayerMaxX, 566);
+    struct Case {
+        const char* name;
+        int32_t from;
+        bool right, left;
+        int ticks;
+        int32_t to;
+    } cases[] = {
+        {"right", 100, true, false, 1, 105},
+        {"left", 100, false, true, 1, 95},
+        {"right from one short of the bound overshoots it", 565, true, false, 1, 570},
+        {"beyond the bound the student stays", 565, true, false, 4, 570},
+        {"right from the bound itself stays", 566, true, false, 1, 566},
+        {"left from 1 overshoots the edge", 1, false, true, 1, -4},
+        {"left from 0 stays", 0, false, true, 3, 0},
+        {"both keys cancel out", 100, true, true, 3, 100},
+        {"both keys at the bound step left only", 566, true, true, 1, 561},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->PlayerX = c.from;
+        form->GradeY = 150;
+        Hold(VK_RIGHT, c.right);
+        Hold(VK_LEFT, c.left);
+        Tick(c.ticks);
+        EXPECT_EQ(form->PlayerX, c.to);
+    }
+}
+
+TEST_F(PlayfieldTest, UpFiresFromTheMiddleOfTheStudentAndTheRocketClimbsAtOnce)
+{
+    const int32_t playerY = form->PlayerY;
+    Hold(VK_UP);
+    Tick();
+    EXPECT_TRUE(form->ShotFlying);
+    EXPECT_EQ(form->ShotX, 100 + StudentWidth() / 2);
+    EXPECT_EQ(form->ShotX, 137);
+    EXPECT_EQ(form->ShotY, playerY - 3);
+}
+
+TEST_F(PlayfieldTest, NoSecondRocketWhileOneFlies)
+{
+    Hold(VK_UP);
+    Hold(VK_RIGHT);
+    Tick();
+    ASSERT_TRUE(form->ShotFlying);
+    EXPECT_EQ(form->ShotX, 105 + 37);
+    const int32_t firedAt = form->ShotY;
+    Tick(3);
+    EXPECT_EQ(form->PlayerX, 105 + 3 * 5);
+    EXPECT_EQ(form->ShotX, 142) << "the rocket in flight keeps its column";
+    EXPECT_EQ(form->ShotY, firedAt - 3 * 3) << "and is not fired anew";
+}
+
+TEST_F(PlayfieldTest, HeldUpFiresTheNextRocketInTheFirstTickAfterTheLastEnded)
+{
+    const int32_t playerY = form->PlayerY;
+    form->ShotFlying = true;
+    form->ShotX = 10; // far from the grade at 400
+    form->ShotY = 2;
+    Hold(VK_UP);
+
+    Tick();
+    EXPECT_TRUE(form->ShotFlying);
+    EXPECT_EQ(form->ShotY, -1);
+
+    Tick(); // finds the rocket above the top edge: retired, moved once more
+    EXPECT_FALSE(form->ShotFlying);
+    EXPECT_EQ(form->ShotY, -4);
+
+    Tick();
+    EXPECT_TRUE(form->ShotFlying);
+    EXPECT_EQ(form->ShotX, 100 + 37);
+    EXPECT_EQ(form->ShotY, playerY - 3);
+}
+
+TEST_F(PlayfieldTest, CatchNeedsTheGradeBelowTheStudentsTopAndOverlappingSideways)
+{
+    ASSERT_EQ(GradeWidth(), 25);
+    ASSERT_EQ(StudentWidth(), 74);
+    struct Case {
+        int32_t playerX;
+        int depth; // the grade's bottom edge below the student's top edge, after the fall
+        bool caught;
+    } cases[] = {
+        {126, 1, false}, // the student's right edge touches the grade's left edge
+        {127, 1, true},  {224, 1, true},
+        {225, 1, false}, // the student's left edge touches the grade's right edge
+        {200, 0, false}, // the grade's bottom edge level with the student's top
+        {200, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "PlayerX " << c.playerX << ", depth " << c.depth);
+        form->GradesCaught = 0;
+        form->PlayerX = c.playerX;
+        GradeFallingOnStudent(0, c.depth);
+        const int32_t fallen = form->GradeY + 3;
+        Tick();
+        EXPECT_EQ(form->GradesCaught, c.caught ? 1 : 0);
+        if (c.caught)
+            ExpectNewGrade();
+        else
+            EXPECT_EQ(form->GradeY, fallen);
+    }
+}
+
+TEST_F(PlayfieldTest, HitNeedsTheRocketAboveTheGradesBottomAndOverlappingSideways)
+{
+    struct Case {
+        int32_t shotX;
+        int depth; // the rocket's top edge above the grade's bottom edge, after both moved
+        bool hit;
+    } cases[] = {
+        {188, 1, false}, // the rocket's right edge touches the grade's left edge
+        {189, 1, true},  {224, 1, true},
+        {225, 1, false}, // the rocket's left edge touches the grade's right edge
+        {200, 0, false}, // the rocket's top level with the grade's bottom
+        {200, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ShotX " << c.shotX << ", depth " << c.depth);
+        form->ShotDown = 0;
+        RocketUnderGrade(4, c.shotX, c.depth);
+        const int32_t climbed = form->ShotY - 3;
+        Tick();
+        EXPECT_EQ(form->ShotDown, c.hit ? 1 : 0);
+        EXPECT_EQ(form->ShotFlying, !c.hit);
+        EXPECT_EQ(form->ShotY, climbed);
+        if (c.hit) {
+            ExpectNewGrade();
+        } else {
+            EXPECT_EQ(form->GradeY, 153);
+            EXPECT_EQ(form->TeacherX, 200);
+        }
+    }
+}
+
+TEST_F(PlayfieldTest, ScoreOfEachGradeCaughtAndShotDownAtSpeedTwo)
+{
+    struct Case {
+        int grade; // 1 to 5
+        int32_t caught, shotDown;
+    } cases[] = {
+        {1, 400, -200}, {2, 200, -100}, {3, 0, 0}, {4, -100, 200}, {5, -200, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grade " << c.grade);
+        form->Speed = 2;
+        form->Score = 0;
+        form->FivesCaught = 0;
+        form->GradesCaught = 0;
+        form->PlayerX = 200;
+        GradeFallingOnStudent(c.grade - 1);
+        Tick();
+        EXPECT_EQ(form->GradesCaught, 1);
+        EXPECT_EQ(form->Score, c.caught);
+        EXPECT_EQ(form->FivesCaught, c.grade == 5 ? 1 : 0);
+
+        form->Score = 0;
+        form->ShotDown = 0;
+        RocketUnderGrade(c.grade - 1, 200);
+        Tick();
+        EXPECT_EQ(form->ShotDown, 1);
+        EXPECT_EQ(form->Score, c.shotDown);
+        EXPECT_EQ(form->Speed, 2);
+    }
+}
+
+TEST_F(PlayfieldTest, CaughtGradesMakeTheAverage)
+{
+    form->PlayerX = 200;
+    for (int grade : {1, 2, 2}) {
+        GradeFallingOnStudent(grade - 1);
+        Tick();
+    }
+    EXPECT_EQ(form->GradeSum, 5);
+    EXPECT_EQ(form->GradesCaught, 3);
+    EXPECT_EQ(form->Average, 5.0 / 3.0);
+    EXPECT_EQ(form->FivesCaught, 0);
+}
+
+TEST_F(PlayfieldTest, EveryFiftiethCatchScoresWithTheOldSpeedThenRaisesIt)
+{
+    struct Case {
+        int32_t caughtBefore;
+        uint16_t speedAfter;
+    } cases[] = {{48, 3}, {49, 4}, {50, 3}, {99, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.caughtBefore << " caught before");
+        form->Speed = 3;
+        form->Score = 0;
+        form->GradesCaught = c.caughtBefore;
+        form->GradeSum = c.caughtBefore;
+        form->PlayerX = 200;
+        GradeFallingOnStudent(0);
+        Tick();
+        EXPECT_EQ(form->GradesCaught, c.caughtBefore + 1);
+        EXPECT_EQ(form->Score, 600);
+        EXPECT_EQ(form->Speed, c.speedAfter);
+    }
+}
+
+TEST_F(PlayfieldTest, RocketClimbsAtTheRaisedSpeedInTheTickOfTheSpeedUp)
+{
+    form->GradesCaught = 49;
+    form->GradeSum = 49;
+    form->PlayerX = 200;
+    GradeFallingOnStudent(0);
+    form->ShotFlying = true;
+    form->ShotX = 10;
+    form->ShotY = 300; // far below any grade that a new teacher brings
+    Tick();
+    ASSERT_EQ(form->Speed, 4);
+    EXPECT_EQ(form->ShotY, 296);
+    EXPECT_TRUE(form->ShotFlying);
+}
+
+TEST_F(PlayfieldTest, SpeedUpLastsUntilTheNextNewGame)
+{
+    form->GradesCaught = 49;
+    form->PlayerX = 200;
+    GradeFallingOnStudent(0);
+    Tick();
+    ASSERT_EQ(form->Speed, 4);
+
+    Key(VK_ESCAPE);
+    EXPECT_EQ(form->Speed, 4) << "the suspended game keeps its speed";
+    StartGame();
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->Speed, 3);
+    EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{3, 0}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlayfieldTest, GradeIsMissedOnlyOnceItsBottomEdgePassesTheBottom)
+{
+    form->Speed = 1;
+    form->GradeY = Height() - GradeHeight() - 1;
+    Tick();
+    EXPECT_EQ(form->GradeY + GradeHeight(), Height());
+    EXPECT_EQ(form->Missed, 0) << "a grade whose bottom edge reaches the bottom is still in play";
+
+    Tick();
+    EXPECT_EQ(form->Missed, 1);
+    ExpectNewGrade();
+    EXPECT_TRUE(form->Timer.Enabled());
+    EXPECT_EQ(form->Screen, ScreenPlaying);
+}
+
+TEST_F(PlayfieldTest, FifteenthMissEndsTheGameAndEntersTheResult)
+{
+    TopList = TTopList{};
+    form->Missed = 14;
+    form->Score = 30000;
+    form->Average = 2.25;
+    form->BlastFrame = 2; // the playfield drawing of this tick moves it on
+    form->GradeY = Height() - GradeHeight() - 2;
+    Tick();
+
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->Missed, 15);
+    EXPECT_EQ(form->BlastFrame, 1) << "the playfield is drawn before the game ends";
+    EXPECT_FALSE(form->Timer.Enabled());
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_FALSE(form->CanResume);
+
+    TTopList file{};
+    ReadTopList(TopListFileName, file);
+    EXPECT_EQ(file[0].StudentIndex, form->StudentIndex);
+    EXPECT_EQ(file[0].Score, 30000);
+    EXPECT_EQ(file[0].Average, 2.25);
+    EXPECT_EQ(file[1].StudentIndex, 17);
+    EXPECT_EQ(file[1].Score, 25000);
+    EXPECT_EQ(file[4].Score, 10000);
+    EXPECT_EQ(TopList[0].Score, 30000) << "the top list shown is the new one";
+
+    // The top list has replaced the playfield: its hint is there, the panel is gone.
+    EXPECT_TRUE(Painted(450, 430, 150, 14));
+    EXPECT_FALSE(Painted(220, 150, 200, 170));
+}
+
+TEST_F(PlayfieldTest, FailedTopListEntryLeavesTheFinishedGameOnThePlayfield)
+{
+    std::remove(TopListFileName);
+    form->Missed = 14;
+    form->Score = 30000;
+    form->GradeY = Height() - GradeHeight() - 2;
+    Tick();
+    EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(form->Missed, 15);
+    EXPECT_FALSE(form->Timer.Enabled());
+    EXPECT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_FALSE(form->CanResume);
+
+    // Esc suspends it like any game; continued, its first tick ends it again.
+    Key(VK_ESCAPE);
+    EXPECT_EQ(form->Screen, ScreenMainMenu);
+    EXPECT_TRUE(form->CanResume);
+    WriteTopList(TopListFileName, DefaultTopList());
+    Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    Tick();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_FALSE(form->Timer.Enabled());
+    TTopList file{};
+    ReadTopList(TopListFileName, file);
+    EXPECT_EQ(file[0].Score, 30000);
+}
+
+TEST_F(PlayfieldTest, RocketFoundAboveTheTopIsRetiredButStillHits)
+{
+    struct Case {
+        const char* name;
+        int32_t shotY, shotX;
+        bool hit, flying;
+    } cases[] = {
+        {"above the top, under the grade", -1, 200, true, false},
+        {"above the top, beside the grade", -1, 300, false, false},
+        {"at the top edge it still flies", 0, 300, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Speed = 3;
+        form->Score = 0;
+        form->ShotDown = 0;
+        form->BlastFrame = -1;
+        form->PlayerX = 450;
+        form->GradeIndex = 4;
+        form->TeacherX = 200;
+        form->GradeY = 150;
+        form->ShotFlying = true;
+        form->ShotX = c.shotX;
+        form->ShotY = c.shotY;
+        Tick();
+        EXPECT_EQ(form->ShotFlying, c.flying);
+        EXPECT_EQ(form->ShotY, c.shotY - 3);
+        if (c.hit) {
+            EXPECT_EQ(form->Score, 600);
+            EXPECT_EQ(form->ShotDown, 1);
+            EXPECT_EQ(form->BlastX, 200);
+            EXPECT_EQ(form->BlastY, -4);
+            EXPECT_EQ(form->BlastFrame, 4) << "set to 5, then one frame drawn";
+            ExpectNewGrade();
+        } else {
+            EXPECT_EQ(form->Score, 0);
+            EXPECT_EQ(form->ShotDown, 0);
+            EXPECT_EQ(form->BlastFrame, -1);
+            EXPECT_EQ(form->GradeY, 153);
+        }
+    }
+}
+
+TEST_F(PlayfieldTest, CatchAndHitInOneTickBothScore)
+{
+    // Find a seed whose next teacher brings a grade 5, and where it will hang.
+    uint32_t seed = 1;
+    uint16_t teacher = 0;
+    int32_t teacherX = 0;
+    for (;; ++seed) {
+        RandSeed(seed);
+        teacher = uint16_t(Random(10));
+        if (Random(5) != 4) continue;
+        teacherX = Random(Width() - form->ProfesorList.Items(teacher).Width());
+        break;
+    }
+    struct Case {
+        const char* name;
+        int32_t caughtBefore;
+        int32_t score;
+    } cases[] = {
+        {"at speed 3", 0, 3 * 200 + 3 * 200},
+        {"the 50th catch scores at 3, the hit after it at 4", 49, 3 * 200 + 4 * 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Speed = 3;
+        form->Score = 0;
+        form->ShotDown = 0;
+        form->GradesCaught = c.caughtBefore;
+        form->GradeSum = c.caughtBefore;
+        form->PlayerX = 200;
+        GradeFallingOnStudent(0); // a grade 1, +200 x Speed when caught
+        form->ShotFlying = true;
+        form->ShotX = teacherX; // in the columns of the grade that the catch brings
+        form->ShotY = 0;        // and above its bottom edge
+        RandSeed(seed);
+        Tick();
+
+        EXPECT_EQ(form->GradesCaught, c.caughtBefore + 1);
+        EXPECT_EQ(form->ShotDown, 1);
+        EXPECT_EQ(form->Score, c.score);
+        EXPECT_EQ(form->BlastX, teacherX);
+        EXPECT_FALSE(form->ShotFlying);
+    }
+}
+
+TEST_F(PlayfieldTest, GameSoundsOnlyWithSoundOn)
+{
+    enum Event { Fire, CatchGood, CatchBad, ShootDown };
+    struct Case {
+        const char* name;
+        Event event;
+        int first, last; // the event plays one of these items
+    } cases[] = {
+        {"fire", Fire, 13, 14},
+        {"catch a grade 3", CatchGood, 4, 6},
+        {"catch a grade 4", CatchBad, 7, 9},
+        {"shoot down", ShootDown, 10, 12},
+    };
+    EXPECT_EQ(Requests(form->GameWave, 0, 14), 0) << "a game started with the sound off has no greeting";
+    for (bool soundOn : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (soundOn ? ", sound on" : ", sound off"));
+            form->SoundOn = soundOn;
+            form->ShotFlying = false;
+            form->PlayerX = 100;
+            form->TeacherX = 400;
+            form->GradeY = 150;
+            Hold(VK_UP, c.event == Fire);
+            if (c.event == CatchGood || c.event == CatchBad) {
+                form->PlayerX = 200;
+                GradeFallingOnStudent(c.event == CatchGood ? 2 : 3);
+            }
+            if (c.event == ShootDown) RocketUnderGrade(2, 200);
+
+            const int before = Requests(form->GameWave, 0, 14);
+            const int beforeEvent = Requests(form->GameWave, c.first, c.last);
+            Tick();
+            EXPECT_EQ(Requests(form->GameWave, c.first, c.last) - beforeEvent, soundOn ? 1 : 0);
+            EXPECT_EQ(Requests(form->GameWave, 0, 14) - before, soundOn ? 1 : 0);
+        }
+    }
+    Hold(VK_UP, false);
+    EXPECT_EQ(Requests(form->MenuWave, 0, 1), 0);
+}
+
+} // namespace
