@@ -13,6 +13,10 @@ constexpr int8_t kBlastFrames = 5;
 constexpr int32_t kCaughtScore[5] = {200, 100, 0, -50, -100};
 constexpr int32_t kShotDownScore[5] = {-100, -50, 0, 100, 200};
 
+// The score is 32-bit and wraps around like the machine's arithmetic, also for
+// a score brought in from an edited saved game.
+int32_t AddScore(int32_t score, int32_t points) { return int32_t(uint32_t(score) + uint32_t(points)); }
+
 } // namespace
 
 void TForm1::NovejProfesor()
@@ -75,7 +79,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         const int32_t sw = LidiList.Items(StudentIndex).Width();
         if (GradeY + gh > PlayerY && PlayerX < TeacherX + gw && PlayerX + sw > TeacherX) {
             if (SoundOn) GameWave.Items(GradeIndex < 3 ? 4 + Random(3) : 7 + Random(3)).Play(false);
-            Score = Score + kCaughtScore[GradeIndex] * int32_t(Speed);
+            Score = AddScore(Score, kCaughtScore[GradeIndex] * int32_t(Speed));
             if (GradeIndex == 4) FivesCaught = FivesCaught + 1;
             GradesCaught = GradesCaught + 1;
             GradeSum = GradeSum + int32_t(GradeIndex) + 1;
@@ -93,7 +97,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
         if (ShotY < GradeY + gh && ShotX < TeacherX + gw && ShotX + kRocketWidth > TeacherX) {
             ShotFlying = false;
-            Score = Score + kShotDownScore[GradeIndex] * int32_t(Speed);
+            Score = AddScore(Score, kShotDownScore[GradeIndex] * int32_t(Speed));
             NovejProfesor();
             ShotDown = uint16_t(ShotDown + 1);
             BlastX = ShotX;

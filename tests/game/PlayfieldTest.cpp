@@ -246,6 +246,17 @@ TEST_F(PlayfieldTest, ScoreOfEachGradeCaughtAndShotDownAtSpeedTwo)
     }
 }
 
+TEST_F(PlayfieldTest, ScoreWrapsAroundAt32Bits)
+{
+    // Only an edited saved game gets here; the score wraps instead of breaking.
+    form->Speed = 2;
+    form->Score = 2147483647;
+    form->PlayerX = 200;
+    GradeFallingOnStudent(0);
+    Tick();
+    EXPECT_EQ(form->Score, -2147483647 - 1 + 399);
+}
+
 TEST_F(PlayfieldTest, CaughtGradesMakeTheAverage)
 {
     form->PlayerX = 200;
