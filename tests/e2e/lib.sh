@@ -475,8 +475,8 @@ diff_count() {
 # Number of pixels within GEOMETRY whose colour satisfies an awk condition on r, g, b.
 count_colour() {
   local img=$1 geom=$2 cond=$3
-  convert "$img" -alpha off -crop "$geom" +repage -depth 8 txt:- |
-    awk -F'[(,)]' "NR > 1 { r = \$3; g = \$4; b = \$5; if ($cond) n++ } END { print n + 0 }"
+  convert "$img" -alpha off -crop "$geom" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk "{ r = \$1; g = \$2; b = \$3; if ($cond) n++ } END { print n + 0 }"
 }
 
 WHITE='r >= 170 && g >= 170 && b >= 170'
@@ -624,37 +624,45 @@ move_student() {
     fail "holding $key changed nothing in the bottom rows"
 }
 
-# The rocket: with the student standing still, a screenshot taken while Up is
-# held shows new pixels in the student's middle columns, above the student.
-# The grade falls in the teacher's columns, so a try with the teacher near
-# those columns proves nothing and is repeated after the rocket has gone.
+# The rocket: with the student standing still, screenshots taken while Up is
+# held show new pixels in the student's middle columns, above the student
+# (a rocket flies there all the time while Up is held). The grade falls in
+# the teacher's columns, so a try with the teacher near those columns proves
+# nothing and is repeated once the rocket has gone.
 rocket_rises() {
-  local try c x0 x1 a b ta tb
+  local try i c x0 x1 a b ta tb n left right teacher_near
   for ((try = 1; try <= 8; try++)); do
     student_at_rest rocket-before
     a=$STUDENT_SHOT
     read -r x0 x1 <<<"$STUDENT_SPAN"
     c=$(((x0 + x1) / 2))
-    ta=$(column_extent "$a" 20 34)
-    has_focus "$GAME_WIN" || focus "$GAME_WIN"
-    timeout 5 xdotool keydown Up
-    sleep 0.35
-    b=$(shot rocket-while-up)
-    timeout 5 xdotool keyup Up
-    tb=$(column_extent "$b" 20 34)
-    if near_columns "$ta" $((c - 40)) $((c + 50)) || near_columns "$tb" $((c - 40)) $((c + 50)); then
-      log "rocket try $try: the teacher is above the student, trying again"
-      sleep 2.5
-      continue
-    fi
-    local left=$((c - 8)) right=$((c + 20))
+    left=$((c - 8)) right=$((c + 20))
     [ "$left" -ge 0 ] || left=0
     [ "$right" -le 639 ] || right=639
-    local n
-    n=$(diff_count "$a" "$b" "$((right - left + 1))x353+$left+20")
-    log "rocket try $try: $n new pixels in columns $left-$right above the student"
-    [ "$n" -ge 40 ]
-    return
+    ta=$(column_extent "$a" 20 34)
+    teacher_near=0
+    near_columns "$ta" $((c - 40)) $((c + 50)) && teacher_near=1
+    has_focus "$GAME_WIN" || focus "$GAME_WIN"
+    timeout 5 xdotool keydown Up
+    for ((i = 0; i < 12 && teacher_near == 0; i++)); do
+      sleep 0.1
+      b=$(shot rocket-while-up)
+      tb=$(column_extent "$b" 20 34)
+      if near_columns "$tb" $((c - 40)) $((c + 50)); then
+        teacher_near=1
+        break
+      fi
+      n=$(diff_count "$a" "$b" "$((right - left + 1))x353+$left+20")
+      if [ "$n" -ge 40 ]; then
+        timeout 5 xdotool keyup Up
+        log "rocket: $n new pixels in columns $left-$right above the student"
+        return 0
+      fi
+    done
+    timeout 5 xdotool keyup Up
+    [ "$teacher_near" = 1 ] || return 1
+    log "rocket try $try: the teacher is above the student, trying again"
+    sleep 2.5
   done
   fail "the teacher stood above the student in every try"
 }
