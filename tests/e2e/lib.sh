@@ -34,6 +34,7 @@ OPENBOX_PID=
 GAME_PID=
 GAME_DIR=
 GAME_WIN=
+GAME_LOG=
 CISTOMAT_PID=
 E2E_IMMUTABLE=() # files given the immutable flag, cleared at the end
 
@@ -50,8 +51,8 @@ e2e_begin() {
   done
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brelovka-e2e-$E2E_NAME.XXXXXX")
   trap e2e_cleanup EXIT
-  trap 'exit 143' TERM
-  trap 'exit 130' INT
+  trap 'log "terminated"; exit 143' TERM
+  trap 'log "interrupted"; exit 130' INT
   export SDL_AUDIODRIVER=dummy
   unset SDL_VIDEODRIVER
   log "test $E2E_NAME in $E2E_TMP"
@@ -333,7 +334,8 @@ start_game() {
   local n=1
   while [ -e "$E2E_TMP/brelovka-$n.log" ]; do n=$((n + 1)); done
   cd "$GAME_DIR" || fail "no folder $GAME_DIR"
-  start_group "$BRELOVKA" >"$E2E_TMP/brelovka-$n.log" 2>&1
+  GAME_LOG="$E2E_TMP/brelovka-$n.log"
+  start_group "$BRELOVKA" >"$GAME_LOG" 2>&1
   GAME_PID=$!
   cd "$E2E_TMP" || fail "no folder $E2E_TMP"
 }
@@ -363,6 +365,10 @@ wait_cistomat_exit() {
   wait "$CISTOMAT_PID"
   local status=$?
   CISTOMAT_PID=
+  if [ "$status" != 0 ] && only_library_leaks "$E2E_TMP/cistomat.log"; then
+    log "note: status $status from LeakSanitizer, for leaks inside libraries only (see cistomat.log)"
+    status=0
+  fi
   [ "$status" = 0 ] || fail "cistomat ended with status $status"
   log "cistomat ended with status 0"
 }
@@ -384,6 +390,18 @@ start_game_to_menu() {
   wait_screen 20 menu is_main_menu || fail "the main menu did not come up"
 }
 
+# In a sanitized build, LeakSanitizer may report at exit memory that a
+# graphics library allocated and that was unloaded before the report (its
+# frames show as an unknown module). Such a report, with no frame in our own
+# sources and no other sanitizer error, is the libraries' business, not the
+# program's.
+only_library_leaks() {
+  local log=$1
+  grep -q 'ERROR: LeakSanitizer: detected memory leaks' "$log" || return 1
+  grep -qE 'ERROR: AddressSanitizer|runtime error:' "$log" && return 1
+  ! grep -qF "$E2E_ROOT/" "$log"
+}
+
 # Waits up to $1 seconds for the game to end; its exit status must be 0.
 wait_game_exit() {
   local limit=${1:-15}
@@ -392,6 +410,10 @@ wait_game_exit() {
   local status=$?
   GAME_PID=
   GAME_WIN=
+  if [ "$status" != 0 ] && only_library_leaks "$GAME_LOG"; then
+    log "note: status $status from LeakSanitizer, for leaks inside libraries only (see $(basename "$GAME_LOG"))"
+    status=0
+  fi
   [ "$status" = 0 ] || fail "the game ended with status $status"
   log "the game ended with status 0"
 }
