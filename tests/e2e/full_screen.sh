@@ -4,7 +4,8 @@
 # screen in full screen: the window covers the screen and the picture is
 # drawn scaled. Alt+Enter on the author screen switches back to a 640 x 480
 # window with the same caption; nothing redraws the author screen there, and
-# Esc brings the main menu. Alt+Enter does not change presetb.sav.
+# Esc brings the main menu. Alt+Enter does not change presetb.sav; the
+# full-screen entry of the options does, and the next start follows it.
 # Usage: full_screen.sh brelovka cistomat brelovka-defaults
 . "$(dirname "$0")/lib.sh"
 e2e_begin full_screen "$@"
@@ -14,22 +15,27 @@ dir="$E2E_TMP/player"
 prepare_folder "$dir"
 start_game_to_menu "$dir"
 
-# The author screen scaled up to the screen: scale by the smaller factor,
-# letterboxed, centred. Sampled back to 640 x 480 it is autor.bmp.
-shows_author_scaled() {
-  local img=$1 sw sh
+# A full-screen screenshot brought back to 640 x 480: the game scales its
+# 640 x 480 picture by the smaller factor to the screen, letterboxed and
+# centred; sampling that area back gives the picture again.
+unscaled() {
+  local img=$1 sw sh geom out="${1%.png}-640x480.png"
   read -r sw sh <<<"$(identify -format '%w %h' "$img")"
   [ "$sw x $sh" = "1280 x 1024" ] || return 1
-  local geom
   geom=$(awk -v w="$sw" -v h="$sh" 'BEGIN {
       s = w / 640; if (h / 480 < s) s = h / 480
       vw = int(640 * s + 0.5); vh = int(480 * s + 0.5)
       printf "%dx%d+%d+%d", vw, vh, int((w - vw) / 2), int((h - vh) / 2) }')
-  convert "$img" -crop "$geom" +repage -sample '640x480!' "$E2E_TMP/scaled-back.png"
-  local n
-  n=$(diff_count "$E2E_TMP/scaled-back.png" "$GAME_DIR/images/autor.bmp" -)
-  log "scaled author screen ($geom): $n pixels differ from autor.bmp"
-  [ "$n" -le 6000 ]
+  convert "$img" -crop "$geom" +repage -sample '640x480!' "$out" || return 1
+  echo "$out"
+}
+# full IMG PREDICATE [ARGS]: the predicate holds for the full-screen
+# screenshot brought back to 640 x 480 (so: wait_screen ... full is_options).
+full() {
+  local img=$1 pred=$2 small
+  shift 2
+  small=$(unscaled "$img") || return 1
+  "$pred" "$small" "$@"
 }
 covers_screen() {
   local w h x y
@@ -46,7 +52,7 @@ press Down Down Down Down
 wait_screen 10 entry-5 main_menu_cursor_on 5 || fail "the cursor is not on Autor"
 press alt+Return
 wait_for 10 covers_screen || fail "Alt+Enter: the window is $(window_geometry "$GAME_WIN"), not the whole screen"
-wait_screen 10 full-author shows_author_scaled || fail "the author screen is not drawn scaled over the screen"
+wait_screen 10 full-author full is_author || fail "the author screen is not drawn scaled over the screen"
 [ "$(xdotool getwindowname "$GAME_WIN")" = "$GAME_CAPTION" ] || fail "the caption changed"
 [ "$(file_bytes "$dir/presetb.sav")" = "00 00" ] || fail "Alt+Enter changed presetb.sav"
 
@@ -62,18 +68,45 @@ windowed || fail "the window is not 640 x 480"
 # Alt+Enter on the main menu's first entry: full screen and the student choice.
 press alt+Return
 wait_for 10 covers_screen || fail "Alt+Enter on the menu did not cover the screen"
-full_choice() {
-  local img=$1
-  convert "$img" -crop 1280x960+0+32 +repage -sample '640x480!' "$E2E_TMP/scaled-choice.png"
-  is_student_choice "$E2E_TMP/scaled-choice.png"
-}
-wait_screen 10 full-choice full_choice || fail "Alt+Enter on Nová hra did not show the student choice in full screen"
+wait_screen 10 full-choice full is_student_choice || fail "Alt+Enter on Nová hra did not show the student choice in full screen"
 press Escape
 press alt+Return
 wait_for 10 windowed || fail "the third Alt+Enter did not bring the window back"
 press Escape
 wait_screen 10 menu-at-end is_main_menu || fail "no main menu at the end"
+[ "$(file_bytes "$dir/presetb.sav")" = "00 00" ] || fail "presetb.sav changed to $(file_bytes "$dir/presetb.sav")"
+
+# The full-screen entry of the options switches the display and stores the
+# setting: the next start comes up in full screen, the same entry goes back.
+full_tick() { tick_shown "$1" 30x30+550+181; }
+tick_shown() { [ "$(diff_count "$1" "$GAME_DIR/images/options.bmp" "$2")" -ge 30 ]; }
+full_options_with_tick() { full "$1" is_options && full "$1" full_tick; }
+press Down Down Down Return
+wait_screen 10 options is_options || fail "no options"
+press Down Return
+wait_for 10 covers_screen || fail "the full-screen entry did not cover the screen"
+wait_screen 10 full-options full_options_with_tick || fail "no options with the full-screen tick in full screen"
+stored_full() { [ "$(file_bytes "$dir/presetb.sav")" = "01 00" ]; }
+wait_for 5 stored_full || fail "presetb.sav holds $(file_bytes "$dir/presetb.sav"), not 01 00"
+press Escape
+wait_screen 10 full-menu full is_main_menu || fail "Esc on the options did not show the main menu in full screen"
 press Escape
 wait_game_exit 15
-[ "$(file_bytes "$dir/presetb.sav")" = "00 00" ] || fail "presetb.sav changed to $(file_bytes "$dir/presetb.sav")"
+
+start_game "$dir"
+wait_game_window
+wait_for 10 covers_screen || fail "with presetb.sav 01 00 the game did not start in full screen"
+wait_screen 20 full-start full is_main_menu || fail "no main menu in full screen at the start"
+press Down Down Down Return
+wait_screen 10 full-options-again full_options_with_tick || fail "no full-screen tick after the new start"
+press Down Return
+wait_for 10 windowed || fail "the full-screen entry did not bring the window back"
+stored_window() { [ "$(file_bytes "$dir/presetb.sav")" = "00 00" ]; }
+wait_for 5 stored_window || fail "presetb.sav holds $(file_bytes "$dir/presetb.sav"), not 00 00"
+wait_screen 10 windowed-options is_options || fail "no options in the window"
+full_tick "$LAST_SHOT" && fail "a full-screen tick in the window"
+press Escape
+wait_screen 10 menu-last is_main_menu || fail "no main menu at the end"
+press Escape
+wait_game_exit 15
 pass
