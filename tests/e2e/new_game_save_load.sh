@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A new game: the student choice, Enter; held arrows move the student, Up
+# Without a saved game, Nahrát hru reports "File not found" and Uložit hru does
+# nothing. A new game: the student choice, Enter; held arrows move the student, Up
 # fires a rocket; Esc suspends; main-menu entry 3 saves (fi.sav, fw.sav,
 # fli.sav with 48, 10 and 4 bytes); Esc ends the program. Started again,
 # entry 2 loads the game (the playfield with the student where it was saved),
@@ -12,6 +13,19 @@ start_display
 dir="$E2E_TMP/player"
 prepare_folder "$dir"
 start_game_to_menu "$dir"
+
+# Before any game: entry 3 saves nothing (no suspended game), and entry 2
+# reports that there is no saved game and stays on the main menu.
+press Down Down Return
+sleep 1 # time to write, if it did
+for f in fi.sav fw.sav fli.sav; do [ -e "$dir/$f" ] && fail "Uložit hru without a game wrote $f"; done
+[ "$(window_count "$GAME_BOX_CAPTION")" = 0 ] || fail "Uložit hru without a game showed an error box"
+press Up Return
+close_error_box "$GAME_BOX_CAPTION" 10
+focus "$GAME_WIN"
+wait_screen 10 no-saved-game is_main_menu || fail "the main menu is gone after the failed load"
+main_menu_cursor_on "$LAST_SHOT" 2 || fail "the cursor left Nahrát hru"
+press Up
 
 # Nová hra: the student choice, then Enter on its first entry starts a game.
 press Return
