@@ -4,7 +4,8 @@
 # screen in full screen: the window covers the screen and the picture is
 # drawn scaled. Alt+Enter on the author screen switches back to a 640 x 480
 # window with the same caption; nothing redraws the author screen there, and
-# Esc brings the main menu. Alt+Enter does not change presetb.sav; the
+# Esc brings the main menu. A game goes on through both switches.
+# Alt+Enter does not change presetb.sav; the
 # full-screen entry of the options does, and the next start follows it.
 # Usage: full_screen.sh brelovka cistomat brelovka-defaults
 . "$(dirname "$0")/lib.sh"
@@ -75,6 +76,36 @@ wait_for 10 windowed || fail "the third Alt+Enter did not bring the window back"
 press Escape
 wait_screen 10 menu-at-end is_main_menu || fail "no main menu at the end"
 [ "$(file_bytes "$dir/presetb.sav")" = "00 00" ] || fail "presetb.sav changed to $(file_bytes "$dir/presetb.sav")"
+
+# Alt+Enter during a game: the game goes on in full screen, the student on
+# the bottom edge where it stood, and again back in the window.
+press Return
+wait_screen 10 student-choice is_student_choice || fail "no student choice"
+press Return
+wait_screen 10 playfield is_playfield || fail "no playfield"
+student_at_rest windowed-game
+window_span=$STUDENT_SPAN
+press alt+Return
+wait_for 10 covers_screen || fail "Alt+Enter during the game did not cover the screen"
+wait_screen 10 full-game full is_playfield || fail "no playfield in full screen"
+first=$LAST_SHOT
+full_game_moves() { full "$1" is_playfield && screens_differ "$first" "$1" 20; }
+wait_screen 10 full-game-ticks full_game_moves || fail "the game stands still in full screen"
+# (a grade passing the bottom rows may hide the student for a moment)
+student_where_it_was() {
+  local small
+  small=$(unscaled "$1") && [ "$(student_columns "$small")" = "$window_span" ]
+}
+wait_screen 5 full-game-student student_where_it_was ||
+  fail "the student does not stand where it stood in the window ($window_span)"
+press alt+Return
+wait_for 10 windowed || fail "the second Alt+Enter during the game did not bring the window back"
+wait_screen 10 game-back is_playfield || fail "no playfield back in the window"
+first=$LAST_SHOT
+ticks_on() { screens_differ "$first" "$1" 20; }
+wait_screen 10 game-back-ticks ticks_on || fail "the game stands still back in the window"
+press Escape
+wait_screen 10 suspended is_main_menu || fail "Esc did not suspend the game"
 
 # The full-screen entry of the options switches the display and stores the
 # setting: the next start comes up in full screen, the same entry goes back.
