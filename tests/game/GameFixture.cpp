@@ -3,6 +3,7 @@
 #include "common/LittleEndian.h"
 #include "common/Random.h"
 
+#include <cstdio>
 #include <filesystem>
 
 void GameTest::SetUp()
@@ -82,4 +83,27 @@ bool GameTest::Painted(int x, int y, int w, int h, uint16_t background)
         for (int xx = x; xx < x + w; ++xx)
             if (Pixel(xx, yy) != background) return true;
     return false;
+}
+
+GameTest::Frame GameTest::Grab()
+{
+    Frame frame;
+    const int w = form->DXDraw1.SurfaceWidth(), h = form->DXDraw1.SurfaceHeight();
+    frame.reserve(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) frame.push_back(Pixel(x, y));
+    return frame;
+}
+
+std::string GameTest::Differences(const Frame& actual, const Frame& expected)
+{
+    const int w = form->DXDraw1.SurfaceWidth();
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        if (actual[i] != expected[i] && count++ == 0) first = i;
+    if (count == 0 && actual.size() == expected.size()) return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%d, %d): 0x%04x instead of 0x%04x", count,
+                  int(first % size_t(w)), int(first / size_t(w)), actual[first], expected[first]);
+    return text;
 }

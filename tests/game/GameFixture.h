@@ -30,6 +30,12 @@ protected:
     // From the main menu: student choice, and a new game with the middle student.
     void StartGame();
 
+    // The whole back buffer, row by row.
+    using Frame = std::vector<uint16_t>;
+    Frame Grab();
+    // Where two frames differ, for a failure message; empty when they do not.
+    std::string Differences(const Frame& actual, const Frame& expected);
+
     // One pixel of the back buffer as RGB565.
     uint16_t Pixel(int x, int y) { return form->DXDraw1.Pixel(x, y); }
     // Whether the rectangle holds any pixel other than `background`.

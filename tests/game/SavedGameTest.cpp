@@ -99,14 +99,6 @@ protected:
         return {{"fi.sav", ReadBytes("fi.sav")}, {"fw.sav", ReadBytes("fw.sav")}, {"fli.sav", ReadBytes("fli.sav")}};
     }
 
-    std::vector<uint16_t> Grab()
-    {
-        std::vector<uint16_t> frame;
-        for (int y = 0; y < form->DXDraw1.SurfaceHeight(); ++y)
-            for (int x = 0; x < form->DXDraw1.SurfaceWidth(); ++x) frame.push_back(Pixel(x, y));
-        return frame;
-    }
-
     const std::vector<std::string> SavedFolder = {"fi.sav",      "fli.sav",     "fw.sav",     "images",
                                                   "presetb.sav", "presetr.sav", "toplist.sav"};
 };

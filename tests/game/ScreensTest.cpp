@@ -12,8 +12,6 @@
 
 namespace {
 
-using Frame = std::vector<uint16_t>;
-
 // A picture of one of the window's lists at a position.
 struct Pic {
     TDXImageList TForm1::*list;
@@ -38,16 +36,6 @@ protected:
         GameTest::SetUp();
         Create();
         ASSERT_TRUE(errors.empty());
-    }
-
-    Frame Grab()
-    {
-        Frame frame;
-        const int w = form->DXDraw1.SurfaceWidth(), h = form->DXDraw1.SurfaceHeight();
-        frame.reserve(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) frame.push_back(Pixel(x, y));
-        return frame;
     }
 
     // The frame that a black screen with these pictures and then these texts makes.
@@ -76,19 +64,6 @@ protected:
         form->DXDraw1.Fill(RGB(255, 0, 255)); // a painter must fill the whole frame itself
         app->Guard(painter);
         return Differences(Grab(), expected);
-    }
-
-    std::string Differences(const Frame& actual, const Frame& expected)
-    {
-        const int w = form->DXDraw1.SurfaceWidth();
-        size_t count = 0, first = 0;
-        for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
-            if (actual[i] != expected[i] && count++ == 0) first = i;
-        if (count == 0 && actual.size() == expected.size()) return "";
-        char text[160];
-        std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%d, %d): 0x%04x instead of 0x%04x", count,
-                      int(first % size_t(w)), int(first / size_t(w)), actual[first], expected[first]);
-        return text;
     }
 
     // Whether the rectangle holds a pixel of exactly this value.

@@ -10,8 +10,6 @@
 
 namespace {
 
-using Frame = std::vector<uint16_t>;
-
 TopListEntry Entry(uint16_t student, int32_t score, double average)
 {
     TopListEntry e{};
@@ -39,27 +37,6 @@ protected:
         GameTest::SetUp();
         Create();
         ASSERT_TRUE(errors.empty());
-    }
-
-    Frame Grab()
-    {
-        Frame frame;
-        for (int y = 0; y < form->DXDraw1.SurfaceHeight(); ++y)
-            for (int x = 0; x < form->DXDraw1.SurfaceWidth(); ++x) frame.push_back(Pixel(x, y));
-        return frame;
-    }
-
-    std::string Differences(const Frame& actual, const Frame& expected)
-    {
-        const int w = form->DXDraw1.SurfaceWidth();
-        size_t count = 0, first = 0;
-        for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
-            if (actual[i] != expected[i] && count++ == 0) first = i;
-        if (count == 0 && actual.size() == expected.size()) return "";
-        char text[160];
-        std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%d, %d): 0x%04x instead of 0x%04x", count,
-                      int(first % size_t(w)), int(first / size_t(w)), actual[first], expected[first]);
-        return text;
     }
 
     // Whether `paint` presents a frame. Two frames in a row put the turn of
