@@ -67,7 +67,10 @@ BENCHMARK(BM_GameTick)->MinTime(2.0);
 // Prints the figures and the ratio of the tick to its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
+    RatioReporter()
+        : ConsoleReporter(OO_None)
+    {
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -78,7 +81,9 @@ public:
         ConsoleReporter::Finalize();
         double bare = times_["BM_BareFrame/min_time:2.000"];
         double tick = times_["BM_GameTick/min_time:2.000"];
-        if (bare > 0) std::printf("frame cost: tick %.1f us, bare frame %.1f us, ratio %.3f\n", tick / 1000, bare / 1000, tick / bare);
+        if (bare > 0)
+            std::printf("frame cost: tick %.1f us, bare frame %.1f us, ratio %.3f\n", tick / 1000, bare / 1000,
+                        tick / bare);
     }
 
 private:

@@ -48,8 +48,8 @@ int main(int argc, char** argv)
         if (ticks[i] - ticks[i - 1] > 25000000) ++late;
     }
     double span = double(ticks.back() - ticks.front()) / 1e9;
-    std::printf("pace: %zu ticks in %.3f s = %.2f ticks/s, worst gap %.2f ms, %d gaps over 25 ms\n",
-                ticks.size() - 1, span, double(ticks.size() - 1) / span, double(worst) / 1e6, late);
+    std::printf("pace: %zu ticks in %.3f s = %.2f ticks/s, worst gap %.2f ms, %d gaps over 25 ms\n", ticks.size() - 1,
+                span, double(ticks.size() - 1) / span, double(worst) / 1e6, late);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
     return 0;

@@ -8,16 +8,16 @@
 // Base of every exception the programs raise on purpose; what() is the exact
 // message shown to the user.
 class Exception : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // A failed file operation. ErrorCode is one of the codes below or, for
 // anything without a code of its own, the errno value itself.
 class EInOutError : public Exception {
- public:
-  EInOutError(int errorCode, const std::string& message);
-  int ErrorCode;
+public:
+    EInOutError(int errorCode, const std::string& message);
+    int ErrorCode;
 };
 
 // The codes of the failures that have their own message.
@@ -32,8 +32,8 @@ constexpr int ErrorDiskFull = 101;
 // EMFILE/ENFILE -> "Too many open files", EACCES/EPERM/EROFS -> "File access
 // denied", ENOSPC/EFBIG/EDQUOT -> "Disk full", anything else -> "I/O error n".
 EInOutError InOutErrorFromErrno(int err);
-EInOutError ReadBeyondEndError();  // a record read came back short
-EInOutError DiskFullError();       // a record write came back short
+EInOutError ReadBeyondEndError(); // a record read came back short
+EInOutError DiskFullError();      // a record write came back short
 
 // The text of an error box: the message with a full stop added when its last
 // byte sorts after '.' (letters, digits); a message ending in '.', ')', '!' or

@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-void Randomize();              // seeds from the clock
-void RandSeed(uint32_t seed);  // seeds with a fixed value
-int Random(int n);             // uniform in 0..n-1; 0 when n < 1
+void Randomize();             // seeds from the clock
+void RandSeed(uint32_t seed); // seeds with a fixed value
+int Random(int n);            // uniform in 0..n-1; 0 when n < 1

@@ -13,196 +13,217 @@
 namespace {
 
 // The folder holding `path`, for flushing it after a rename.
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
 // The process umask. /proc tells it without changing it; the fallback briefly
 // sets it, which another thread creating a file at that moment could notice.
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-  }
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
 }
 
 // Reads until `size` bytes came or the file ended; returns the count, or -1.
-ssize_t ReadFully(int fd, uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = read(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
+ssize_t ReadFully(int fd, uint8_t* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
 }
 
 // Writes all `size` bytes; returns the count written, smaller when the disk
 // took no more, or -1 with errno set.
-ssize_t WriteFully(int fd, const uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
+ssize_t WriteFully(int fd, const uint8_t* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
 }
 
 // close() that reports its failure; the descriptor is gone either way.
-void CloseOrThrow(int fd) {
-  if (close(fd) != 0 && errno != EINTR) throw InOutErrorFromErrno(errno);
+void CloseOrThrow(int fd)
+{
+    if (close(fd) != 0 && errno != EINTR) throw InOutErrorFromErrno(errno);
 }
 
-void FlushFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw InOutErrorFromErrno(errno);
-  // Some file systems cannot flush a folder at all (EINVAL); nothing to do then.
-  int err = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-  close(fd);
-  if (err != 0) throw InOutErrorFromErrno(err);
+void FlushFolder(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw InOutErrorFromErrno(errno);
+    // Some file systems cannot flush a folder at all (EINVAL); nothing to do then.
+    int err = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    close(fd);
+    if (err != 0) throw InOutErrorFromErrno(err);
 }
 
-}  // namespace
+} // namespace
 
 // ---- RememberedFailure ----
 
-void RememberedFailure::Remember(const EInOutError& error) {
-  if (failure_) return;
-  failure_ = error;
-  pending_ = true;
+void RememberedFailure::Remember(const EInOutError& error)
+{
+    if (failure_) return;
+    failure_ = error;
+    pending_ = true;
 }
 
-void RememberedFailure::ThrowPending() {
-  if (!pending_) return;
-  pending_ = false;
-  throw *failure_;
+void RememberedFailure::ThrowPending()
+{
+    if (!pending_) return;
+    pending_ = false;
+    throw *failure_;
 }
 
-void RememberedFailure::ThrowIfFailed() const {
-  if (failure_) throw *failure_;
+void RememberedFailure::ThrowIfFailed() const
+{
+    if (failure_) throw *failure_;
 }
 
 // ---- RecordReader ----
 
 RecordReader::RecordReader(const std::string& path, size_t recordSize)
-    : recordSize_(recordSize), buffer_(recordSize) {
-  fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd_ < 0) throw InOutErrorFromErrno(errno);
+    : recordSize_(recordSize),
+      buffer_(recordSize)
+{
+    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) throw InOutErrorFromErrno(errno);
 }
 
-RecordReader::~RecordReader() {
-  if (fd_ >= 0) close(fd_);
+RecordReader::~RecordReader()
+{
+    if (fd_ >= 0) close(fd_);
 }
 
-bool RecordReader::Read(uint8_t* record) {
-  if (failure_.Failed()) return false;
-  ssize_t n = ReadFully(fd_, buffer_.data(), recordSize_);
-  if (n < 0) {
-    failure_.Remember(InOutErrorFromErrno(errno));
-    return false;
-  }
-  if (static_cast<size_t>(n) < recordSize_) {
-    failure_.Remember(ReadBeyondEndError());
-    return false;
-  }
-  std::memcpy(record, buffer_.data(), recordSize_);
-  return true;
+bool RecordReader::Read(uint8_t* record)
+{
+    if (failure_.Failed()) return false;
+    ssize_t n = ReadFully(fd_, buffer_.data(), recordSize_);
+    if (n < 0) {
+        failure_.Remember(InOutErrorFromErrno(errno));
+        return false;
+    }
+    if (static_cast<size_t>(n) < recordSize_) {
+        failure_.Remember(ReadBeyondEndError());
+        return false;
+    }
+    std::memcpy(record, buffer_.data(), recordSize_);
+    return true;
 }
 
 void RecordReader::Test() { failure_.ThrowPending(); }
 
-void RecordReader::Close() {
-  if (fd_ < 0) return;
-  int fd = fd_;
-  fd_ = -1;
-  CloseOrThrow(fd);
+void RecordReader::Close()
+{
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    CloseOrThrow(fd);
 }
 
 // ---- RecordWriter ----
 
 RecordWriter::RecordWriter(const std::string& path, size_t recordSize)
-    : path_(path), recordSize_(recordSize) {
-  // Ask for write access to the target itself first, without truncating it:
-  // a file the user may not write is refused before anything is written.
-  // O_NONBLOCK keeps a FIFO without a reader from blocking here.
-  mode_t mode;
-  int target = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (target >= 0) {
-    struct stat info;
-    int err = fstat(target, &info) != 0 ? errno : 0;
-    close(target);
-    if (err != 0) throw InOutErrorFromErrno(err);
-    mode = info.st_mode & 0777;
-  } else if (errno == ENOENT) {
-    mode = 0666 & ~CurrentUmask();
-  } else {
-    throw InOutErrorFromErrno(errno);
-  }
+    : path_(path),
+      recordSize_(recordSize)
+{
+    // Ask for write access to the target itself first, without truncating it:
+    // a file the user may not write is refused before anything is written.
+    // O_NONBLOCK keeps a FIFO without a reader from blocking here.
+    mode_t mode;
+    int target = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (target >= 0) {
+        struct stat info;
+        int err = fstat(target, &info) != 0 ? errno : 0;
+        close(target);
+        if (err != 0) throw InOutErrorFromErrno(err);
+        mode = info.st_mode & 0777;
+    } else if (errno == ENOENT) {
+        mode = 0666 & ~CurrentUmask();
+    } else {
+        throw InOutErrorFromErrno(errno);
+    }
 
-  std::string name = path + ".XXXXXX";
-  fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) throw InOutErrorFromErrno(errno);
-  tempPath_ = name;
-  if (fchmod(fd_, mode) != 0) {
-    int err = errno;
-    close(fd_);
-    unlink(tempPath_.c_str());
-    throw InOutErrorFromErrno(err);
-  }
+    std::string name = path + ".XXXXXX";
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) throw InOutErrorFromErrno(errno);
+    tempPath_ = name;
+    if (fchmod(fd_, mode) != 0) {
+        int err = errno;
+        close(fd_);
+        unlink(tempPath_.c_str());
+        throw InOutErrorFromErrno(err);
+    }
 }
 
-RecordWriter::~RecordWriter() {
-  if (fd_ >= 0) close(fd_);
-  if (!committed_) unlink(tempPath_.c_str());
+RecordWriter::~RecordWriter()
+{
+    if (fd_ >= 0) close(fd_);
+    if (!committed_) unlink(tempPath_.c_str());
 }
 
-bool RecordWriter::Write(const uint8_t* record) {
-  if (failure_.Failed()) return false;
-  ssize_t n = WriteFully(fd_, record, recordSize_);
-  if (n < 0) {
-    failure_.Remember(InOutErrorFromErrno(errno));
-    return false;
-  }
-  if (static_cast<size_t>(n) < recordSize_) {
-    failure_.Remember(DiskFullError());
-    return false;
-  }
-  return true;
+bool RecordWriter::Write(const uint8_t* record)
+{
+    if (failure_.Failed()) return false;
+    ssize_t n = WriteFully(fd_, record, recordSize_);
+    if (n < 0) {
+        failure_.Remember(InOutErrorFromErrno(errno));
+        return false;
+    }
+    if (static_cast<size_t>(n) < recordSize_) {
+        failure_.Remember(DiskFullError());
+        return false;
+    }
+    return true;
 }
 
 void RecordWriter::Test() { failure_.ThrowPending(); }
 
-void RecordWriter::Finish() {
-  if (finished_) return;
-  failure_.ThrowIfFailed();
-  if (fdatasync(fd_) != 0) throw InOutErrorFromErrno(errno);
-  int fd = fd_;
-  fd_ = -1;
-  CloseOrThrow(fd);
-  finished_ = true;
+void RecordWriter::Finish()
+{
+    if (finished_) return;
+    failure_.ThrowIfFailed();
+    if (fdatasync(fd_) != 0) throw InOutErrorFromErrno(errno);
+    int fd = fd_;
+    fd_ = -1;
+    CloseOrThrow(fd);
+    finished_ = true;
 }
 
-void RecordWriter::Commit() {
-  if (committed_) return;
-  Finish();
-  if (rename(tempPath_.c_str(), path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
-  committed_ = true;
-  FlushFolder(FolderOf(path_));
+void RecordWriter::Commit()
+{
+    if (committed_) return;
+    Finish();
+    if (rename(tempPath_.c_str(), path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
+    committed_ = true;
+    FlushFolder(FolderOf(path_));
 }
 
-void CommitTogether(std::initializer_list<RecordWriter*> writers) {
-  for (RecordWriter* writer : writers) writer->Finish();
-  for (RecordWriter* writer : writers) writer->Commit();
+void CommitTogether(std::initializer_list<RecordWriter*> writers)
+{
+    for (RecordWriter* writer : writers) writer->Finish();
+    for (RecordWriter* writer : writers) writer->Commit();
 }

@@ -23,72 +23,72 @@
 
 // The first failure of a series of reads or writes.
 class RememberedFailure {
- public:
-  bool Failed() const { return failure_.has_value(); }
-  void Remember(const EInOutError& error);  // keeps only the first one
-  void ThrowPending();                      // throws it once, if not thrown yet
-  void ThrowIfFailed() const;               // throws it, however often asked
+public:
+    bool Failed() const { return failure_.has_value(); }
+    void Remember(const EInOutError& error); // keeps only the first one
+    void ThrowPending();                     // throws it once, if not thrown yet
+    void ThrowIfFailed() const;              // throws it, however often asked
 
- private:
-  std::optional<EInOutError> failure_;
-  bool pending_ = false;
+private:
+    std::optional<EInOutError> failure_;
+    bool pending_ = false;
 };
 
 class RecordReader {
- public:
-  // Opens the existing file `path`; throws EInOutError.
-  RecordReader(const std::string& path, size_t recordSize);
-  ~RecordReader();  // closes quietly if still open
-  RecordReader(const RecordReader&) = delete;
-  RecordReader& operator=(const RecordReader&) = delete;
+public:
+    // Opens the existing file `path`; throws EInOutError.
+    RecordReader(const std::string& path, size_t recordSize);
+    ~RecordReader(); // closes quietly if still open
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
 
-  // Reads one whole record into `record`. On a short read or an error it
-  // leaves `record` as it was, remembers the failure and returns false; after
-  // a failure, further reads do nothing and return false.
-  bool Read(uint8_t* record);
-  void Test();   // throws the first failure of Read, once
-  void Close();  // throws if closing fails; closing again does nothing
+    // Reads one whole record into `record`. On a short read or an error it
+    // leaves `record` as it was, remembers the failure and returns false; after
+    // a failure, further reads do nothing and return false.
+    bool Read(uint8_t* record);
+    void Test();  // throws the first failure of Read, once
+    void Close(); // throws if closing fails; closing again does nothing
 
- private:
-  int fd_ = -1;
-  size_t recordSize_;
-  std::vector<uint8_t> buffer_;
-  RememberedFailure failure_;
+private:
+    int fd_ = -1;
+    size_t recordSize_;
+    std::vector<uint8_t> buffer_;
+    RememberedFailure failure_;
 };
 
 class RecordWriter {
- public:
-  // Refuses a target that may not be written (it stays as it was), then
-  // creates the temporary file; throws EInOutError.
-  RecordWriter(const std::string& path, size_t recordSize);
-  ~RecordWriter();  // removes the temporary file unless committed
-  RecordWriter(const RecordWriter&) = delete;
-  RecordWriter& operator=(const RecordWriter&) = delete;
+public:
+    // Refuses a target that may not be written (it stays as it was), then
+    // creates the temporary file; throws EInOutError.
+    RecordWriter(const std::string& path, size_t recordSize);
+    ~RecordWriter(); // removes the temporary file unless committed
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
-  // Appends one record. On failure ("Disk full" for a short write) it
-  // remembers the failure and returns false; after a failure, further writes
-  // do nothing and return false.
-  bool Write(const uint8_t* record);
-  void Test();  // throws the first failure of Write, once
+    // Appends one record. On failure ("Disk full" for a short write) it
+    // remembers the failure and returns false; after a failure, further writes
+    // do nothing and return false.
+    bool Write(const uint8_t* record);
+    void Test(); // throws the first failure of Write, once
 
-  // Flushes the temporary file to the disk and closes it. Throws the failure
-  // of any earlier Write, even one already thrown by Test(), since the file is
-  // then incomplete. Finishing again does nothing.
-  void Finish();
+    // Flushes the temporary file to the disk and closes it. Throws the failure
+    // of any earlier Write, even one already thrown by Test(), since the file is
+    // then incomplete. Finishing again does nothing.
+    void Finish();
 
-  // Finishes if not yet done, replaces the target with the new file and
-  // flushes the folder. Committing again does nothing. Should only the flush
-  // of the folder fail, the target has already been replaced when it throws.
-  void Commit();
+    // Finishes if not yet done, replaces the target with the new file and
+    // flushes the folder. Committing again does nothing. Should only the flush
+    // of the folder fail, the target has already been replaced when it throws.
+    void Commit();
 
- private:
-  std::string path_;
-  std::string tempPath_;
-  size_t recordSize_;
-  int fd_ = -1;
-  bool finished_ = false;
-  bool committed_ = false;
-  RememberedFailure failure_;
+private:
+    std::string path_;
+    std::string tempPath_;
+    size_t recordSize_;
+    int fd_ = -1;
+    bool finished_ = false;
+    bool committed_ = false;
+    RememberedFailure failure_;
 };
 
 // Replaces several files together: finishes every writer first and commits

@@ -7,10 +7,10 @@
 #include <string>
 
 struct TopListEntry {
-  uint16_t StudentIndex;  // 0..19
-  uint8_t Reserved[2];    // never interpreted; written back as they were read
-  int32_t Score;
-  double Average;
+    uint16_t StudentIndex; // 0..19
+    uint8_t Reserved[2];   // never interpreted; written back as they were read
+    int32_t Score;
+    double Average;
 };
 static_assert(sizeof(TopListEntry) == 16, "a top list entry mirrors its 16-byte record");
 
@@ -18,7 +18,7 @@ constexpr int TopListLength = 5;
 constexpr size_t TopListRecordSize = 16;
 using TTopList = std::array<TopListEntry, TopListLength>;
 
-extern const char* const TopListFileName;  // "toplist.sav"
+extern const char* const TopListFileName; // "toplist.sav"
 
 // Record layout, little-endian: 0 u16 student index, 2..3 reserved,
 // 4 i32 score, 8 IEEE double average.

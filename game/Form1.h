@@ -17,7 +17,10 @@
 struct ByteBool {
     uint8_t Byte = 0;
     ByteBool() = default;
-    ByteBool(bool value) : Byte(value ? 1 : 0) {}
+    ByteBool(bool value)
+        : Byte(value ? 1 : 0)
+    {
+    }
     static ByteBool FromByte(uint8_t byte)
     {
         ByteBool b;

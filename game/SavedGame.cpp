@@ -34,8 +34,8 @@ void CheckIndex(int index, int count)
 
 void TForm1::save()
 {
-    const int32_t ints[12] = {GradeSum, GradesCaught, GradeY,      TeacherX, PlayerX, ShotY,
-                              ShotX,    BlastX,       BlastY,      FivesCaught, Missed, PlayerMaxX};
+    const int32_t ints[12] = {GradeSum, GradesCaught, GradeY, TeacherX,    PlayerX, ShotY,
+                              ShotX,    BlastX,       BlastY, FivesCaught, Missed,  PlayerMaxX};
     const uint16_t words[5] = {GradeIndex, TeacherIndex, StudentIndex, ShotDown, Speed};
     uint8_t record[4];
 

@@ -21,8 +21,8 @@ void TForm1::FormCreate()
     Screen = ScreenStartUp;
     for (int n = 1; n <= 5; ++n) Carousel[n - 1] = int8_t(n - 1);
 
-    static const char* const files[6] = {"images/menu.bmp", "images/line.bmp", "images/new.bmp",
-                                         "images/options.bmp", "images/ok.bmp", "images/autor.bmp"};
+    static const char* const files[6] = {"images/menu.bmp",    "images/line.bmp", "images/new.bmp",
+                                         "images/options.bmp", "images/ok.bmp",   "images/autor.bmp"};
     for (int i = 0; i < 6; ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
         item.Picture.LoadFromFile(files[i]);

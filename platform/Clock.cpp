@@ -15,8 +15,7 @@ void TSystemClock::SleepUntil(uint64_t deadline)
     // fraction of a millisecond), then spin for the rest.
     constexpr uint64_t kSpinNs = 1500000;
     uint64_t now = Now();
-    if (deadline > now + kSpinNs)
-        std::this_thread::sleep_for(std::chrono::nanoseconds(deadline - now - kSpinNs));
+    if (deadline > now + kSpinNs) std::this_thread::sleep_for(std::chrono::nanoseconds(deadline - now - kSpinNs));
     while (Now() < deadline) {
         std::this_thread::yield();
     }

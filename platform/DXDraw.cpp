@@ -40,13 +40,15 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     SDL_Rect dst{x, y, rendered->w, rendered->h};
     if (Brush.Style == bsSolid) {
         SDL_Rect box = dst;
-        SDL_FillRect(target, &box,
-                     SDL_MapRGB(target->format, GetRValue(Brush.Color), GetGValue(Brush.Color), GetBValue(Brush.Color)));
+        SDL_FillRect(
+            target, &box,
+            SDL_MapRGB(target->format, GetRValue(Brush.Color), GetGValue(Brush.Color), GetBValue(Brush.Color)));
     }
     SDL_BlitSurface(rendered, nullptr, target, &dst);
 }
 
-TDXDraw::TDXDraw(TForm& owner) : owner_(owner)
+TDXDraw::TDXDraw(TForm& owner)
+    : owner_(owner)
 {
     owner_.AttachDXDraw(this);
 }
@@ -59,7 +61,10 @@ TDXDraw::~TDXDraw()
 
 void TDXDraw::Attach(TDXImageList* list) { lists_.push_back(list); }
 
-void TDXDraw::Detach(TDXImageList* list) { lists_.erase(std::remove(lists_.begin(), lists_.end(), list), lists_.end()); }
+void TDXDraw::Detach(TDXImageList* list)
+{
+    lists_.erase(std::remove(lists_.begin(), lists_.end(), list), lists_.end());
+}
 
 void TDXDraw::SetCursor(TCursor cursor)
 {
@@ -143,7 +148,8 @@ bool TDXDraw::CanDraw()
 void TDXDraw::Fill(TColor color)
 {
     if (!backBuffer_) return;
-    SDL_FillRect(backBuffer_, nullptr, SDL_MapRGB(backBuffer_->format, GetRValue(color), GetGValue(color), GetBValue(color)));
+    SDL_FillRect(backBuffer_, nullptr,
+                 SDL_MapRGB(backBuffer_->format, GetRValue(color), GetGValue(color), GetBValue(color)));
 }
 
 TCanvas& TDXDraw::Canvas()

@@ -46,7 +46,10 @@ struct TBrush {
 // buffer is made anew; its font then starts again from the defaults.
 class TCanvas {
 public:
-    explicit TCanvas(TDXDraw& owner) : owner_(owner) {}
+    explicit TCanvas(TDXDraw& owner)
+        : owner_(owner)
+    {
+    }
 
     TFont Font;
     TBrush Brush;

@@ -30,7 +30,11 @@ void TPictureCollectionItem::Draw(TDXDraw& dest, int x, int y, int /*patternInde
     SDL_BlitSurface(copy_, nullptr, target, &dst);
 }
 
-TDXImageList::TDXImageList(TDXDraw& dxdraw) : dxdraw_(dxdraw) { dxdraw_.Attach(this); }
+TDXImageList::TDXImageList(TDXDraw& dxdraw)
+    : dxdraw_(dxdraw)
+{
+    dxdraw_.Attach(this);
+}
 
 TDXImageList::~TDXImageList() { dxdraw_.Detach(this); }
 

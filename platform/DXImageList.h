@@ -14,7 +14,10 @@ class TDXDraw;
 
 class TPictureCollectionItem {
 public:
-    explicit TPictureCollectionItem(TDXDraw& dxdraw) : dxdraw_(dxdraw) {}
+    explicit TPictureCollectionItem(TDXDraw& dxdraw)
+        : dxdraw_(dxdraw)
+    {
+    }
     ~TPictureCollectionItem();
     TPictureCollectionItem(const TPictureCollectionItem&) = delete;
     TPictureCollectionItem& operator=(const TPictureCollectionItem&) = delete;

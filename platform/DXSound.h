@@ -46,7 +46,10 @@ struct TWaveFormat {
 
 class TWaveCollectionItem {
 public:
-    explicit TWaveCollectionItem(TDXSound& sound) : sound_(sound) {}
+    explicit TWaveCollectionItem(TDXSound& sound)
+        : sound_(sound)
+    {
+    }
     ~TWaveCollectionItem();
     TWaveCollectionItem(const TWaveCollectionItem&) = delete;
     TWaveCollectionItem& operator=(const TWaveCollectionItem&) = delete;
@@ -81,7 +84,10 @@ private:
 class TDXWaveList {
 public:
     // The device may be made after the list (the form declares it later).
-    explicit TDXWaveList(TDXSound* sound) : sound_(*sound) {}
+    explicit TDXWaveList(TDXSound* sound)
+        : sound_(*sound)
+    {
+    }
     ~TDXWaveList() = default;
     TDXWaveList(const TDXWaveList&) = delete;
     TDXWaveList& operator=(const TDXWaveList&) = delete;

@@ -28,7 +28,9 @@ void Remove(std::vector<T*>& v, T* item)
 
 } // namespace
 
-TApplication::TApplication(TClock& clock) : Title(TitleFromProgramPath(ProgramPath())), clock_(clock)
+TApplication::TApplication(TClock& clock)
+    : Title(TitleFromProgramPath(ProgramPath())),
+      clock_(clock)
 {
     ErrorBox = [this](const std::string& caption, const std::string& text) {
         SDL_Window* parent = mainForm_ ? mainForm_->Handle() : nullptr;
@@ -91,7 +93,10 @@ void TApplication::Run(TForm& form)
     }
 }
 
-TForm::TForm(TApplication& app) : app_(app) {}
+TForm::TForm(TApplication& app)
+    : app_(app)
+{
+}
 
 TForm::~TForm()
 {

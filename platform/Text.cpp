@@ -72,7 +72,8 @@ const std::string& CanvasFontFile()
         if (f.empty()) f = MatchCzechFace("sans-serif:lang=cs");
         return f;
     }();
-    if (file.empty()) throw Exception("No font with the Czech letters is installed (fontconfig found none for sans-serif:lang=cs)");
+    if (file.empty())
+        throw Exception("No font with the Czech letters is installed (fontconfig found none for sans-serif:lang=cs)");
     return file;
 }
 

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
-TDXTimer::TDXTimer(TForm& owner) : owner_(owner) { owner_.AttachTimer(this); }
+TDXTimer::TDXTimer(TForm& owner)
+    : owner_(owner)
+{
+    owner_.AttachTimer(this);
+}
 
 TDXTimer::~TDXTimer() { owner_.DetachTimer(this); }
 
@@ -36,7 +40,11 @@ void TDXTimer::DoTick(uint64_t nowMs)
     if (OnTimer) OnTimer(lagCount);
 }
 
-TTimer::TTimer(TForm& owner) : owner_(owner) { owner_.AttachTimer(this); }
+TTimer::TTimer(TForm& owner)
+    : owner_(owner)
+{
+    owner_.AttachTimer(this);
+}
 
 TTimer::~TTimer() { owner_.DetachTimer(this); }
 

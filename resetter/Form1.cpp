@@ -13,37 +13,41 @@ namespace {
 
 const char* const Caption = "Cistomat";
 
-Fl_Button* MakeButton(int x, int y, const char* label) {
-  auto* button = new Fl_Button(x, y, 75, 25, label);
-  button->labelfont(FL_HELVETICA_BOLD);
-  button->labelsize(11);
-  return button;
+Fl_Button* MakeButton(int x, int y, const char* label)
+{
+    auto* button = new Fl_Button(x, y, 75, 25, label);
+    button->labelfont(FL_HELVETICA_BOLD);
+    button->labelsize(11);
+    return button;
 }
 
-}  // namespace
+} // namespace
 
-void ShowErrorBox(const std::string& message) {
-  fl_message_title(Caption);
-  fl_alert("%s", ErrorBoxText(message).c_str());
+void ShowErrorBox(const std::string& message)
+{
+    fl_message_title(Caption);
+    fl_alert("%s", ErrorBoxText(message).c_str());
 }
 
-TForm1::TForm1() : ShowError(ShowErrorBox) {
-  // The client area; with the frame the window is about 116 x 112.
-  Window = std::make_unique<Fl_Window>(199, 197, 108, 85, Caption);
-  Window->xclass(Caption);
-  Window->color(FL_BACKGROUND_COLOR);
-  // The buttons keep their place and size when the window is resized, and the
-  // window may take any size the user gives it.
-  Window->resizable(nullptr);
-  Window->size_range(1, 1);
-  Window->callback(OnWindowClose, this);
+TForm1::TForm1()
+    : ShowError(ShowErrorBox)
+{
+    // The client area; with the frame the window is about 116 x 112.
+    Window = std::make_unique<Fl_Window>(199, 197, 108, 85, Caption);
+    Window->xclass(Caption);
+    Window->color(FL_BACKGROUND_COLOR);
+    // The buttons keep their place and size when the window is resized, and the
+    // window may take any size the user gives it.
+    Window->resizable(nullptr);
+    Window->size_range(1, 1);
+    Window->callback(OnWindowClose, this);
 
-  // Created in tab order. Button2 overlaps Button1 by one pixel, as designed.
-  Button1 = MakeButton(16, 16, "Zuvez!!!!");
-  Button1->callback(OnButton1, this);
-  Button2 = MakeButton(16, 40, "Konec");
-  Button2->callback(OnButton2, this);
-  Window->end();
+    // Created in tab order. Button2 overlaps Button1 by one pixel, as designed.
+    Button1 = MakeButton(16, 16, "Zuvez!!!!");
+    Button1->callback(OnButton1, this);
+    Button2 = MakeButton(16, 40, "Konec");
+    Button2->callback(OnButton2, this);
+    Window->end();
 }
 
 TForm1::~TForm1() = default;
@@ -54,25 +58,23 @@ void TForm1::Button1Click() { WriteDefaultTopList(); }
 
 void TForm1::Button2Click() { Window->hide(); }
 
-void TForm1::HandleClick(void (TForm1::*handler)()) {
-  try {
-    (this->*handler)();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
+void TForm1::HandleClick(void (TForm1::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
 }
 
-void TForm1::OnButton1(Fl_Widget*, void* form) {
-  static_cast<TForm1*>(form)->HandleClick(&TForm1::Button1Click);
-}
+void TForm1::OnButton1(Fl_Widget*, void* form) { static_cast<TForm1*>(form)->HandleClick(&TForm1::Button1Click); }
 
-void TForm1::OnButton2(Fl_Widget*, void* form) {
-  static_cast<TForm1*>(form)->HandleClick(&TForm1::Button2Click);
-}
+void TForm1::OnButton2(Fl_Widget*, void* form) { static_cast<TForm1*>(form)->HandleClick(&TForm1::Button2Click); }
 
-void TForm1::OnWindowClose(Fl_Widget*, void* form) {
-  // FLTK closes a window on Esc by default; here only the frame's close
-  // button does.
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-  static_cast<TForm1*>(form)->Window->hide();
+void TForm1::OnWindowClose(Fl_Widget*, void* form)
+{
+    // FLTK closes a window on Esc by default; here only the frame's close
+    // button does.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    static_cast<TForm1*>(form)->Window->hide();
 }

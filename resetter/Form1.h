@@ -10,32 +10,32 @@
 #include <string>
 
 class TForm1 {
- public:
-  TForm1();
-  ~TForm1();
-  TForm1(const TForm1&) = delete;
-  TForm1& operator=(const TForm1&) = delete;
+public:
+    TForm1();
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
-  void Show();
+    void Show();
 
-  void Button1Click();  // writes the default top list
-  void Button2Click();  // closes the window, which ends the program
+    void Button1Click(); // writes the default top list
+    void Button2Click(); // closes the window, which ends the program
 
-  // Shows the message of an exception that left a click. By default a modal
-  // alert captioned "Cistomat"; tests put their own here.
-  std::function<void(const std::string& message)> ShowError;
+    // Shows the message of an exception that left a click. By default a modal
+    // alert captioned "Cistomat"; tests put their own here.
+    std::function<void(const std::string& message)> ShowError;
 
-  std::unique_ptr<Fl_Window> Window;
-  Fl_Button* Button1;  // owned by Window
-  Fl_Button* Button2;  // owned by Window
+    std::unique_ptr<Fl_Window> Window;
+    Fl_Button* Button1; // owned by Window
+    Fl_Button* Button2; // owned by Window
 
- private:
-  // Runs a click handler; whatever it throws ends up in ShowError.
-  void HandleClick(void (TForm1::*handler)());
+private:
+    // Runs a click handler; whatever it throws ends up in ShowError.
+    void HandleClick(void (TForm1::*handler)());
 
-  static void OnButton1(Fl_Widget*, void* form);
-  static void OnButton2(Fl_Widget*, void* form);
-  static void OnWindowClose(Fl_Widget*, void* form);
+    static void OnButton1(Fl_Widget*, void* form);
+    static void OnButton2(Fl_Widget*, void* form);
+    static void OnWindowClose(Fl_Widget*, void* form);
 };
 
-void ShowErrorBox(const std::string& message);  // the default of TForm1::ShowError
+void ShowErrorBox(const std::string& message); // the default of TForm1::ShowError

@@ -3,7 +3,8 @@
 #include "common/Random.h"
 #include "common/TopList.h"
 
-void WriteDefaultTopList() {
-  Randomize();
-  WriteTopList(TopListFileName, DefaultTopList());
+void WriteDefaultTopList()
+{
+    Randomize();
+    WriteTopList(TopListFileName, DefaultTopList());
 }

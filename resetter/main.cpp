@@ -3,8 +3,9 @@
 
 #include "resetter/Form1.h"
 
-int main() {
-  TForm1 form;
-  form.Show();
-  return Fl::run();
+int main()
+{
+    TForm1 form;
+    form.Show();
+    return Fl::run();
 }

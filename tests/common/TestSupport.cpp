@@ -13,115 +13,125 @@
 #include <fstream>
 #include <iterator>
 
-void InTempDir::SetUp() {
-  oldCwd_ = std::filesystem::current_path().string();
-  std::string pattern = (std::filesystem::temp_directory_path() / "brelovka-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "mkdtemp: errno " << errno;
-  dir_ = pattern;
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
+void InTempDir::SetUp()
+{
+    oldCwd_ = std::filesystem::current_path().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "brelovka-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "mkdtemp: errno " << errno;
+    dir_ = pattern;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
 }
 
-void InTempDir::TearDown() {
-  if (!oldCwd_.empty()) {
-    EXPECT_EQ(chdir(oldCwd_.c_str()), 0);
-  }
-  if (!dir_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+void InTempDir::TearDown()
+{
+    if (!oldCwd_.empty()) {
+        EXPECT_EQ(chdir(oldCwd_.c_str()), 0);
+    }
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(file.good()) << "cannot write " << path;
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good()) << "cannot write " << path;
 }
 
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file.good()) << "cannot read " << path;
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file.good()) << "cannot read " << path;
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-Bytes CountingBytes(size_t size, uint8_t first) {
-  Bytes bytes(size);
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(first + i);
-  return bytes;
+Bytes CountingBytes(size_t size, uint8_t first)
+{
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(first + i);
+    return bytes;
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 namespace {
 
-bool ChangeImmutable(const std::string& path, bool on) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  close(fd);
-  return ok;
-}
-
-}  // namespace
-
-ImmutableFlag::~ImmutableFlag() {
-  if (set_) ChangeImmutable(path_, false);
-}
-
-bool ImmutableFlag::Set() {
-  set_ = ChangeImmutable(path_, true);
-  return set_;
-}
-
-std::string InChild(const std::function<std::string()>& body) {
-  int channel[2];
-  if (pipe(channel) != 0) return "pipe failed";
-  pid_t child = fork();
-  if (child < 0) return "fork failed";
-  if (child == 0) {
-    close(channel[0]);
-    std::string result;
-    try {
-      result = body();
-    } catch (const std::exception& e) {
-      result = std::string("unexpected exception: ") + e.what();
+bool ChangeImmutable(const std::string& path, bool on)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
-    ssize_t written = write(channel[1], result.data(), result.size());
-    _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-  }
-  close(channel[1]);
-  std::string result;
-  char chunk[256];
-  ssize_t n;
-  while ((n = read(channel[0], chunk, sizeof chunk)) > 0) result.append(chunk, static_cast<size_t>(n));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " [child failed, status " + std::to_string(status) + "]";
-  return result;
+    close(fd);
+    return ok;
 }
 
-std::string Error(int code, const std::string& message) {
-  return std::to_string(code) + ": " + message;
+} // namespace
+
+ImmutableFlag::~ImmutableFlag()
+{
+    if (set_) ChangeImmutable(path_, false);
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EInOutError& e) {
-    return Error(e.ErrorCode, e.what());
-  } catch (const std::exception& e) {
-    return std::string("other exception: ") + e.what();
-  }
-  return "no exception";
+bool ImmutableFlag::Set()
+{
+    set_ = ChangeImmutable(path_, true);
+    return set_;
+}
+
+std::string InChild(const std::function<std::string()>& body)
+{
+    int channel[2];
+    if (pipe(channel) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        close(channel[0]);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& e) {
+            result = std::string("unexpected exception: ") + e.what();
+        }
+        ssize_t written = write(channel[1], result.data(), result.size());
+        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string result;
+    char chunk[256];
+    ssize_t n;
+    while ((n = read(channel[0], chunk, sizeof chunk)) > 0) result.append(chunk, static_cast<size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += " [child failed, status " + std::to_string(status) + "]";
+    return result;
+}
+
+std::string Error(int code, const std::string& message) { return std::to_string(code) + ": " + message; }
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EInOutError& e) {
+        return Error(e.ErrorCode, e.what());
+    } catch (const std::exception& e) {
+        return std::string("other exception: ") + e.what();
+    }
+    return "no exception";
 }

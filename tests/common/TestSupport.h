@@ -17,31 +17,34 @@ using Bytes = std::vector<uint8_t>;
 // Runs each test in a fresh temporary folder as the working directory, and
 // removes the folder afterwards.
 class InTempDir : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
- private:
-  std::string oldCwd_;
-  std::string dir_;
+private:
+    std::string oldCwd_;
+    std::string dir_;
 };
 
 void WriteBytes(const std::string& path, const Bytes& bytes);
-Bytes ReadBytes(const std::string& path);  // fails the test if unreadable
-Bytes CountingBytes(size_t size, uint8_t first = 1);  // first, first+1, ...
-std::vector<std::string> FolderEntries(const std::string& folder = ".");  // sorted
+Bytes ReadBytes(const std::string& path);                                // fails the test if unreadable
+Bytes CountingBytes(size_t size, uint8_t first = 1);                     // first, first+1, ...
+std::vector<std::string> FolderEntries(const std::string& folder = "."); // sorted
 
 // Sets the immutable flag of a file for as long as it lives. Set() is false
 // when the file system refuses the flag; the test should then skip.
 class ImmutableFlag {
- public:
-  explicit ImmutableFlag(std::string path) : path_(std::move(path)) {}
-  ~ImmutableFlag();
-  bool Set();
+public:
+    explicit ImmutableFlag(std::string path)
+        : path_(std::move(path))
+    {
+    }
+    ~ImmutableFlag();
+    bool Set();
 
- private:
-  std::string path_;
-  bool set_ = false;
+private:
+    std::string path_;
+    bool set_ = false;
 };
 
 // Runs `body` in a forked child and returns the text it returned, so a test

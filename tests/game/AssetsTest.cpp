@@ -40,8 +40,16 @@ TEST_F(AssetsTest, StudentsAre74WideOnBlack)
 TEST_F(AssetsTest, TeachersOnWhite)
 {
     CheckList(form->ProfesorList,
-              {{0, 31, 36, 24}, {1, 25, 35, 8}, {2, 35, 39, 24}, {3, 38, 48, 24}, {4, 28, 35, 24},
-               {5, 46, 51, 24}, {6, 35, 42, 24}, {7, 60, 61, 24}, {8, 35, 40, 24}, {9, 42, 43, 24}},
+              {{0, 31, 36, 24},
+               {1, 25, 35, 8},
+               {2, 35, 39, 24},
+               {3, 38, 48, 24},
+               {4, 28, 35, 24},
+               {5, 46, 51, 24},
+               {6, 35, 42, 24},
+               {7, 60, 61, 24},
+               {8, 35, 40, 24},
+               {9, 42, 43, 24}},
               clWhite);
 }
 
@@ -55,7 +63,12 @@ TEST_F(AssetsTest, GradesOnWhite)
 TEST_F(AssetsTest, BlastFramesAndRocketOnBlack)
 {
     CheckList(form->SestrelList,
-              {{0, 46, 46, 8}, {1, 47, 47, 8}, {2, 49, 47, 8}, {3, 51, 48, 8}, {4, 55, 48, 8}, {5, 55, 48, 8},
+              {{0, 46, 46, 8},
+               {1, 47, 47, 8},
+               {2, 49, 47, 8},
+               {3, 51, 48, 8},
+               {4, 55, 48, 8},
+               {5, 55, 48, 8},
                {6, 12, 26, 8}},
               clBlack);
 }
@@ -95,14 +108,14 @@ TEST_F(AssetsTest, SoundsAreMono16BitAtTheirRatesAndLengths)
         int ms;
     };
     const Row rows[] = {
-        {&form->MenuWave, 0, "klik", 11025, 52},    {&form->MenuWave, 1, "select", 22050, 466},
-        {&form->GameWave, 0, "hello", 22050, 717},  {&form->GameWave, 1, "hello1", 22050, 597},
-        {&form->GameWave, 2, "hello2", 22050, 821}, {&form->GameWave, 3, "hello3", 22050, 358},
-        {&form->GameWave, 4, "dobra", 22050, 1035}, {&form->GameWave, 5, "dobra1", 22050, 962},
+        {&form->MenuWave, 0, "klik", 11025, 52},     {&form->MenuWave, 1, "select", 22050, 466},
+        {&form->GameWave, 0, "hello", 22050, 717},   {&form->GameWave, 1, "hello1", 22050, 597},
+        {&form->GameWave, 2, "hello2", 22050, 821},  {&form->GameWave, 3, "hello3", 22050, 358},
+        {&form->GameWave, 4, "dobra", 22050, 1035},  {&form->GameWave, 5, "dobra1", 22050, 962},
         {&form->GameWave, 6, "dobra2", 22050, 1161}, {&form->GameWave, 7, "no", 22050, 859},
         {&form->GameWave, 8, "stupid", 22050, 1033}, {&form->GameWave, 9, "ops", 22050, 402},
-        {&form->GameWave, 10, "bum0", 11025, 1084}, {&form->GameWave, 11, "bum1", 16000, 1341},
-        {&form->GameWave, 12, "bum2", 16000, 440},  {&form->GameWave, 13, "fire1", 11025, 1899},
+        {&form->GameWave, 10, "bum0", 11025, 1084},  {&form->GameWave, 11, "bum1", 16000, 1341},
+        {&form->GameWave, 12, "bum2", 16000, 440},   {&form->GameWave, 13, "fire1", 11025, 1899},
         {&form->GameWave, 14, "fire2", 11025, 702},
     };
     EXPECT_EQ(form->MenuWave.Count(), 2);

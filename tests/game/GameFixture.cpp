@@ -72,10 +72,7 @@ void GameTest::Tick(int count)
     }
 }
 
-void GameTest::StartGame()
-{
-    Keys({VK_RETURN, VK_RETURN});
-}
+void GameTest::StartGame() { Keys({VK_RETURN, VK_RETURN}); }
 
 bool GameTest::Painted(int x, int y, int w, int h, uint16_t background)
 {

@@ -24,7 +24,7 @@ TEST(NumberFormatTest, FloatsInTheGeneralFormat)
         {5.0 / 3, ".", "1.66666666666667"},
         {2.5, ".", "2.5"},
         {1.12, ".", "1.12"},
-        {0.1 + 0.2, ".", "0.3"}, // trailing zeros of the 15 digits dropped
+        {0.1 + 0.2, ".", "0.3"},        // trailing zeros of the 15 digits dropped
         {9.999999999999999, ".", "10"}, // rounds up to a whole value
         {-0.5, ".", "-0.5"},
         {-150.0, ".", "-150"},

@@ -163,10 +163,9 @@ TEST_F(PlayfieldTest, CatchNeedsTheGradeBelowTheStudentsTopAndOverlappingSideway
         int depth; // the grade's bottom edge below the student's top edge, after the fall
         bool caught;
     } cases[] = {
-        {126, 1, false}, // the student's right edge touches the grade's left edge
-        {127, 1, true},  {224, 1, true},
-        {225, 1, false}, // the student's left edge touches the grade's right edge
-        {200, 0, false}, // the grade's bottom edge level with the student's top
+        {126, 1, false},                                  // the student's right edge touches the grade's left edge
+        {127, 1, true},  {224, 1, true}, {225, 1, false}, // the student's left edge touches the grade's right edge
+        {200, 0, false},                                  // the grade's bottom edge level with the student's top
         {200, 1, true},
     };
     for (const Case& c : cases) {
@@ -191,10 +190,9 @@ TEST_F(PlayfieldTest, HitNeedsTheRocketAboveTheGradesBottomAndOverlappingSideway
         int depth; // the rocket's top edge above the grade's bottom edge, after both moved
         bool hit;
     } cases[] = {
-        {188, 1, false}, // the rocket's right edge touches the grade's left edge
-        {189, 1, true},  {224, 1, true},
-        {225, 1, false}, // the rocket's left edge touches the grade's right edge
-        {200, 0, false}, // the rocket's top level with the grade's bottom
+        {188, 1, false},                                  // the rocket's right edge touches the grade's left edge
+        {189, 1, true},  {224, 1, true}, {225, 1, false}, // the rocket's left edge touches the grade's right edge
+        {200, 0, false},                                  // the rocket's top level with the grade's bottom
         {200, 1, true},
     };
     for (const Case& c : cases) {

@@ -13,19 +13,19 @@ namespace {
 
 // The eighteen fields that a saved game holds, in file order.
 struct Stored {
-    int32_t ints[12]; // GradeSum .. PlayerMaxX, as in fi.sav
+    int32_t ints[12];  // GradeSum .. PlayerMaxX, as in fi.sav
     uint16_t words[5]; // GradeIndex, TeacherIndex, StudentIndex, ShotDown, Speed
     int32_t score;
 };
 
-const char* const IntNames[12] = {"GradeSum", "GradesCaught", "GradeY",      "TeacherX", "PlayerX", "ShotY",
-                                  "ShotX",    "BlastX",       "BlastY",      "FivesCaught", "Missed", "PlayerMaxX"};
+const char* const IntNames[12] = {"GradeSum", "GradesCaught", "GradeY", "TeacherX",    "PlayerX", "ShotY",
+                                  "ShotX",    "BlastX",       "BlastY", "FivesCaught", "Missed",  "PlayerMaxX"};
 const char* const WordNames[5] = {"GradeIndex", "TeacherIndex", "StudentIndex", "ShotDown", "Speed"};
 
 int32_t* IntField(TForm1& f, int i)
 {
-    int32_t* fields[12] = {&f.GradeSum, &f.GradesCaught, &f.GradeY,  &f.TeacherX,    &f.PlayerX, &f.ShotY,
-                           &f.ShotX,    &f.BlastX,       &f.BlastY,  &f.FivesCaught, &f.Missed,  &f.PlayerMaxX};
+    int32_t* fields[12] = {&f.GradeSum, &f.GradesCaught, &f.GradeY, &f.TeacherX,    &f.PlayerX, &f.ShotY,
+                           &f.ShotX,    &f.BlastX,       &f.BlastY, &f.FivesCaught, &f.Missed,  &f.PlayerMaxX};
     return fields[i];
 }
 
@@ -107,18 +107,18 @@ TEST_F(SavedGameTest, FilesHoldTheFieldsLittleEndianInTheirOrder)
 {
     Put(*form, GameA);
     ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
-    EXPECT_EQ(ReadBytes("fi.sav"), (Bytes{0x15, 0, 0, 0,          // GradeSum 21
-                                          0x08, 0, 0, 0,          // GradesCaught 8
-                                          0xFA, 0, 0, 0,          // GradeY 250
-                                          0x03, 0x02, 0, 0,       // TeacherX 515
-                                          0x78, 0, 0, 0,          // PlayerX 120
+    EXPECT_EQ(ReadBytes("fi.sav"), (Bytes{0x15, 0,    0,    0,    // GradeSum 21
+                                          0x08, 0,    0,    0,    // GradesCaught 8
+                                          0xFA, 0,    0,    0,    // GradeY 250
+                                          0x03, 0x02, 0,    0,    // TeacherX 515
+                                          0x78, 0,    0,    0,    // PlayerX 120
                                           0xFE, 0xFF, 0xFF, 0xFF, // ShotY -2
-                                          0x9D, 0, 0, 0,          // ShotX 157
+                                          0x9D, 0,    0,    0,    // ShotX 157
                                           0xD4, 0xFE, 0xFF, 0xFF, // BlastX -300
-                                          0x34, 0x12, 0, 0,       // BlastY 0x1234
-                                          0x01, 0, 0, 0,          // FivesCaught 1
-                                          0x0E, 0, 0, 0,          // Missed 14
-                                          0x36, 0x02, 0, 0}));    // PlayerMaxX 566
+                                          0x34, 0x12, 0,    0,    // BlastY 0x1234
+                                          0x01, 0,    0,    0,    // FivesCaught 1
+                                          0x0E, 0,    0,    0,    // Missed 14
+                                          0x36, 0x02, 0,    0})); // PlayerMaxX 566
     EXPECT_EQ(ReadBytes("fw.sav"), (Bytes{0x04, 0, 0x09, 0, 0x13, 0, 0x02, 0x01, 0x07, 0}));
     EXPECT_EQ(ReadBytes("fli.sav"), (Bytes{0x6A, 0xFF, 0xFF, 0xFF})); // Score -150
     EXPECT_EQ(FolderEntries(), SavedFolder);

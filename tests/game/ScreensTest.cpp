@@ -127,12 +127,12 @@ TEST_F(ScreensTest, OptionsTickOnlyTheSettingsThatAreSetAndShowTheSpeedAlone)
         uint16_t speed;
         const char* speedText;
     } cases[] = {
-        {145, 0, 0, 3, "3"},   {181, 1, 1, 15, "15"}, {217, 1, 0, 16, "16"},
-        {253, 0, 1, 0, "0"},   {145, 7, 0, 1, "1"},   {181, 0, 255, 65535, "65535"},
+        {145, 0, 0, 3, "3"}, {181, 1, 1, 15, "15"}, {217, 1, 0, 16, "16"},
+        {253, 0, 1, 0, "0"}, {145, 7, 0, 1, "1"},   {181, 0, 255, 65535, "65535"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("sound " + std::to_string(c.sound) + ", full screen " + std::to_string(c.fullScreen) +
-                     ", speed " + c.speedText);
+        SCOPED_TRACE("sound " + std::to_string(c.sound) + ", full screen " + std::to_string(c.fullScreen) + ", speed " +
+                     c.speedText);
         form->CursorY = c.cursorY;
         form->SoundOn = ByteBool::FromByte(c.sound);
         form->FullScreenOn = ByteBool::FromByte(c.fullScreen);
@@ -180,7 +180,9 @@ protected:
 
     std::vector<Pic> ScenePictures()
     {
-        return {{&TForm1::LidiList, 4, 300, form->PlayerY}, {&TForm1::ProfesorList, 7, 560, 0}, {&TForm1::ZnamkaList, 2, 560, 80}};
+        return {{&TForm1::LidiList, 4, 300, form->PlayerY},
+                {&TForm1::ProfesorList, 7, 560, 0},
+                {&TForm1::ZnamkaList, 2, 560, 80}};
     }
 
     // The panel of the scene; the frame rate has not been updated yet.
@@ -236,7 +238,8 @@ TEST_F(ScreensPlayfieldTest, BlastShowsItsSixFramesInOrderThenNone)
     form->BlastFrame = 5;
     std::vector<Frame> expected;
     for (int item = 0; item < 6; ++item) expected.push_back(Expected({{&TForm1::SestrelList, item, 40, 200}}));
-    for (int item = 1; item < 6; ++item) ASSERT_NE(expected[size_t(item)], expected[size_t(item - 1)]) << "blast frames alike";
+    for (int item = 1; item < 6; ++item)
+        ASSERT_NE(expected[size_t(item)], expected[size_t(item - 1)]) << "blast frames alike";
 
     for (int item = 0; item < 6; ++item) {
         SCOPED_TRACE("call " + std::to_string(item + 1));

@@ -81,7 +81,8 @@ TEST_F(TopListScreenTest, ShowsTheFiveEntriesWithTheirStudentsRanksAveragesAndSc
     TDXDraw& draw = form->DXDraw1;
     draw.Fill(clBlack);
     const int places[5][2] = {{20, 50}, {60, 120}, {20, 190}, {60, 260}, {20, 350}};
-    for (int n = 0; n < 5; ++n) form->LidiList.Items(list[size_t(n)].StudentIndex).Draw(draw, places[n][0], places[n][1]);
+    for (int n = 0; n < 5; ++n)
+        form->LidiList.Items(list[size_t(n)].StudentIndex).Draw(draw, places[n][0], places[n][1]);
     struct Txt {
         int x, y, size;
         TColor color;
@@ -90,12 +91,21 @@ TEST_F(TopListScreenTest, ShowsTheFiveEntriesWithTheirStudentsRanksAveragesAndSc
         {450, 430, 10, clYellow, "Pro návrat zpět stiskni Esc"},
         {440, 50, 12, clYellow, "průměr"},
         {530, 50, 12, clYellow, "score"},
-        {10, 100, 12, clWhite, "1."}, {450, 100, 12, clWhite, "1" + sep + "12"}, {540, 100, 12, clWhite, "30000"},
-        {10, 170, 12, clWhite, "2."}, {450, 170, 12, clWhite, "2" + sep + "5"}, {540, 170, 12, clWhite, "25000"},
-        {10, 240, 12, clWhite, "3."}, {450, 240, 12, clWhite, "0"}, {540, 240, 12, clWhite, "0"},
-        {10, 310, 12, clWhite, "4."}, {450, 310, 12, clWhite, "2" + sep + "33333333333333"},
+        {10, 100, 12, clWhite, "1."},
+        {450, 100, 12, clWhite, "1" + sep + "12"},
+        {540, 100, 12, clWhite, "30000"},
+        {10, 170, 12, clWhite, "2."},
+        {450, 170, 12, clWhite, "2" + sep + "5"},
+        {540, 170, 12, clWhite, "25000"},
+        {10, 240, 12, clWhite, "3."},
+        {450, 240, 12, clWhite, "0"},
+        {540, 240, 12, clWhite, "0"},
+        {10, 310, 12, clWhite, "4."},
+        {450, 310, 12, clWhite, "2" + sep + "33333333333333"},
         {540, 310, 12, clWhite, "-150"},
-        {10, 380, 12, clWhite, "5."}, {450, 380, 12, clWhite, "5"}, {540, 380, 12, clWhite, "-2147483648"},
+        {10, 380, 12, clWhite, "5."},
+        {450, 380, 12, clWhite, "5"},
+        {540, 380, 12, clWhite, "-2147483648"},
     };
     TCanvas& canvas = draw.Canvas();
     canvas.Brush.Style = bsClear;
@@ -135,7 +145,12 @@ TEST_F(TopListScreenTest, UnreadableFilePaintsNothing)
         const char* message;
     } cases[] = {
         {"missing", [] { std::remove("toplist.sav"); }, "File not found."},
-        {"79 bytes", [] { Bytes b = ReadBytes("toplist.sav"); b.pop_back(); WriteBytes("toplist.sav", b); },
+        {"79 bytes",
+         [] {
+             Bytes b = ReadBytes("toplist.sav");
+             b.pop_back();
+             WriteBytes("toplist.sav", b);
+         },
          "Read beyond end of file."},
         {"empty", [] { WriteBytes("toplist.sav", {}); }, "Read beyond end of file."},
     };
@@ -163,10 +178,7 @@ TEST_F(TopListScreenTest, FinishedGameGoesInFrontOfTheFirstScoreNotAboveIt)
         int place;      // 0-based place of the new entry; 5 when it stays out
     } cases[] = {
         {15000, 3, 1.125, 1.12, 2}, // a tie goes above the old entry
-        {30000, 19, 1.375, 1.38, 0},
-        {5000, 0, 0.0, 0.0, 4},
-        {4999, 8, 2.5, 2.5, 5},
-        {20001, 12, 5.0 / 3, 1.67, 1},
+        {30000, 19, 1.375, 1.38, 0}, {5000, 0, 0.0, 0.0, 4}, {4999, 8, 2.5, 2.5, 5}, {20001, 12, 5.0 / 3, 1.67, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("score " + std::to_string(c.score));

@@ -12,77 +12,84 @@ namespace {
 class ResetterTest : public InTempDir {};
 
 // What a reset list must look like, whatever the averages drawn.
-void ExpectDefaultTopListFile() {
-  Bytes file = ReadBytes("toplist.sav");
-  ASSERT_EQ(file.size(), 80u);
-  std::set<double> averages;
-  for (int r = 0; r < 10; ++r) averages.insert(1 + r / 5.0);
-  for (int i = 0; i < TopListLength; ++i) {
-    const uint8_t* record = file.data() + 16 * i;
-    TopListEntry e = DecodeTopListEntry(record);
-    EXPECT_EQ(e.StudentIndex, 17 - i);
-    EXPECT_EQ(record[2], 0);
-    EXPECT_EQ(record[3], 0);
-    EXPECT_EQ(e.Score, 25000 - 5000 * i);
-    EXPECT_EQ(averages.count(e.Average), 1u) << e.Average;
-  }
+void ExpectDefaultTopListFile()
+{
+    Bytes file = ReadBytes("toplist.sav");
+    ASSERT_EQ(file.size(), 80u);
+    std::set<double> averages;
+    for (int r = 0; r < 10; ++r) averages.insert(1 + r / 5.0);
+    for (int i = 0; i < TopListLength; ++i) {
+        const uint8_t* record = file.data() + 16 * i;
+        TopListEntry e = DecodeTopListEntry(record);
+        EXPECT_EQ(e.StudentIndex, 17 - i);
+        EXPECT_EQ(record[2], 0);
+        EXPECT_EQ(record[3], 0);
+        EXPECT_EQ(e.Score, 25000 - 5000 * i);
+        EXPECT_EQ(averages.count(e.Average), 1u) << e.Average;
+    }
 }
 
-TEST_F(ResetterTest, CreatesAMissingTopList) {
-  WriteDefaultTopList();
-  ExpectDefaultTopListFile();
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
+TEST_F(ResetterTest, CreatesAMissingTopList)
+{
+    WriteDefaultTopList();
+    ExpectDefaultTopListFile();
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
 }
 
-TEST_F(ResetterTest, ReplacesALongerTopListWithExactlyFiveRecords) {
-  WriteBytes("toplist.sav", CountingBytes(100, 0x90));
-  WriteDefaultTopList();
-  ExpectDefaultTopListFile();
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
+TEST_F(ResetterTest, ReplacesALongerTopListWithExactlyFiveRecords)
+{
+    WriteBytes("toplist.sav", CountingBytes(100, 0x90));
+    WriteDefaultTopList();
+    ExpectDefaultTopListFile();
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
 }
 
-TEST_F(ResetterTest, LeavesAnImmutableTopListAsItWas) {
-  WriteBytes("toplist.sav", CountingBytes(100, 0x90));
-  ImmutableFlag flag("toplist.sav");
-  if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
+TEST_F(ResetterTest, LeavesAnImmutableTopListAsItWas)
+{
+    WriteBytes("toplist.sav", CountingBytes(100, 0x90));
+    ImmutableFlag flag("toplist.sav");
+    if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
 
-  EXPECT_EQ(ErrorOf(WriteDefaultTopList), Error(5, "File access denied"));
-  EXPECT_EQ(ReadBytes("toplist.sav"), CountingBytes(100, 0x90));
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
+    EXPECT_EQ(ErrorOf(WriteDefaultTopList), Error(5, "File access denied"));
+    EXPECT_EQ(ReadBytes("toplist.sav"), CountingBytes(100, 0x90));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
 }
 
 // The form's buttons, pressed through their callbacks; no display is needed
 // as long as the window is never shown.
 class FormTest : public InTempDir {
- protected:
-  void SetUp() override {
-    InTempDir::SetUp();
-    form_.ShowError = [this](const std::string& message) { shown_.push_back(message); };
-  }
+protected:
+    void SetUp() override
+    {
+        InTempDir::SetUp();
+        form_.ShowError = [this](const std::string& message) { shown_.push_back(message); };
+    }
 
-  TForm1 form_;
-  std::vector<std::string> shown_;
+    TForm1 form_;
+    std::vector<std::string> shown_;
 };
 
-TEST_F(FormTest, Button1WritesTheDefaultTopListAndShowsNothing) {
-  form_.Button1->do_callback();
-  ExpectDefaultTopListFile();
-  EXPECT_TRUE(shown_.empty());
-}
-
-TEST_F(FormTest, Button1FailureIsShownAndTheFormStaysUsable) {
-  WriteBytes("toplist.sav", CountingBytes(100, 0x90));
-  {
-    ImmutableFlag flag("toplist.sav");
-    if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
+TEST_F(FormTest, Button1WritesTheDefaultTopListAndShowsNothing)
+{
     form_.Button1->do_callback();
-    EXPECT_EQ(shown_, std::vector<std::string>{"File access denied"});
-    EXPECT_EQ(ReadBytes("toplist.sav"), CountingBytes(100, 0x90));
-  }
-  // Once the file may be written again, the next click succeeds.
-  form_.Button1->do_callback();
-  ExpectDefaultTopListFile();
-  EXPECT_EQ(shown_.size(), 1u);
+    ExpectDefaultTopListFile();
+    EXPECT_TRUE(shown_.empty());
 }
 
-}  // namespace
+TEST_F(FormTest, Button1FailureIsShownAndTheFormStaysUsable)
+{
+    WriteBytes("toplist.sav", CountingBytes(100, 0x90));
+    {
+        ImmutableFlag flag("toplist.sav");
+        if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
+        form_.Button1->do_callback();
+        EXPECT_EQ(shown_, std::vector<std::string>{"File access denied"});
+        EXPECT_EQ(ReadBytes("toplist.sav"), CountingBytes(100, 0x90));
+    }
+    // Once the file may be written again, the next click succeeds.
+    form_.Button1->do_callback();
+    ExpectDefaultTopListFile();
+    EXPECT_EQ(shown_.size(), 1u);
+}
+
+} // namespace
