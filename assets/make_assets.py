@@ -543,26 +543,25 @@ class Person:
                     x0 = cx + sgn * (bw - 0.3 * bw * 0.5)
                     pen.line([(cx + sgn * 0.7 * R, sy + 0.12 * R), (x0, sy + 0.55 * R), (x0, bot + 2)],
                              self.white, 0.12 * R)
-        if top == 'overalls':
+        def bib_with_straps(top_y, top_w, bottom_w, strap_from, strap_to, strap_y, strap_w):
+            # The bib of overalls or a pinafore, hanging from two shoulder straps.
             bc = P['bib']
-            bib = [(cx - 0.62 * R, sy + 0.85 * R), (cx + 0.62 * R, sy + 0.85 * R),
-                   (cx + 0.75 * R, bot + 3), (cx - 0.75 * R, bot + 3)]
+            bib = [(cx - top_w * R, sy + top_y * R), (cx + top_w * R, sy + top_y * R),
+                   (cx + bottom_w * R, bot + 3), (cx - bottom_w * R, bot + 3)]
             for sgn in (-1, 1):
-                pen.oline([(cx + sgn * 0.85 * R, sy + 0.05 * R), (cx + sgn * 0.5 * R, sy + 0.95 * R)],
-                          bc, 0.22 * R, dk(bc), self.ow * 0.8)
+                pen.oline([(cx + sgn * strap_from * R, sy + 0.05 * R), (cx + sgn * strap_to * R, sy + strap_y * R)],
+                          bc, strap_w * R, dk(bc), self.ow * 0.8)
             pen.poly(bib, bc, dk(bc), self.ow)
+            return bc
+
+        if top == 'overalls':
+            bc = bib_with_straps(0.85, 0.62, 0.75, 0.85, 0.5, 0.95, 0.22)
             for sgn in (-1, 1):
                 pen.circle(cx + sgn * 0.45 * R, sy + 1.02 * R, 0.09 * R, (240, 200, 70), dk((240, 200, 70)), self.ow * 0.6)
             if bot - sy > 1.7 * R:
                 pen.rect(cx - 0.3 * R, sy + 1.3 * R, cx + 0.3 * R, sy + 1.75 * R, outline=dk(bc, 0.6), width=self.ow * 0.8)
         if top == 'pinafore':
-            bc = P['bib']
-            bib = [(cx - 0.7 * R, sy + 0.55 * R), (cx + 0.7 * R, sy + 0.55 * R),
-                   (cx + 1.1 * R, bot + 3), (cx - 1.1 * R, bot + 3)]
-            for sgn in (-1, 1):
-                pen.oline([(cx + sgn * 0.95 * R, sy + 0.05 * R), (cx + sgn * 0.62 * R, sy + 0.65 * R)],
-                          bc, 0.2 * R, dk(bc), self.ow * 0.8)
-            pen.poly(bib, bc, dk(bc), self.ow)
+            bc = bib_with_straps(0.55, 0.7, 1.1, 0.95, 0.62, 0.65, 0.2)
             pen.line([(cx - 0.7 * R, sy + 0.75 * R), (cx + 0.7 * R, sy + 0.75 * R)], lt(bc, 0.45), 0.06 * R)
         if P.get('band') and bot - sy > 1.2 * R:
             # knitted pattern band across the chest

@@ -13,17 +13,7 @@ prepare_folder "$dir"
 echo "this is not a picture" >"$dir/images/menu.bmp"
 start_game "$dir"
 
-close_error_box "$GAME_BOX_CAPTION" 20
-wait_game_window
-sleep 1.5 # a second box would come up right after the first
-[ "$(window_count "$GAME_BOX_CAPTION")" = 0 ] || fail "a second error box came up"
-game_alive || fail "the game ended after the error box"
-wait_screen 10 black-menu is_black || fail "the main menu is not black without its picture"
-
-press space
-wait_screen 10 toplist is_toplist || fail "Space did not show the top list"
-press Escape
-wait_screen 10 black-menu-again is_black || fail "Esc on the top list did not go back to the main menu"
+one_start_error_then_black_menu
 press Escape
 wait_game_exit 15
 pass

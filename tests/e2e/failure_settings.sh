@@ -13,18 +13,7 @@ prepare_folder "$dir"
 rm "$dir/presetb.sav"
 start_game "$dir"
 
-close_error_box "$GAME_BOX_CAPTION" 20
-wait_game_window
-sleep 1.5 # a second box would come up right after the first
-[ "$(window_count "$GAME_BOX_CAPTION")" = 0 ] || fail "a second error box came up"
-game_alive || fail "the game ended after the error box"
-wait_screen 10 black-menu is_black || fail "the main menu is not black without its pictures"
-
-press space
-wait_screen 10 toplist is_toplist || fail "Space did not show the top list"
-press Escape
-wait_screen 10 black-menu-again is_black || fail "Esc on the top list did not go back to the black main menu"
-[ "$(window_count "$GAME_BOX_CAPTION")" = 0 ] || fail "an error box came up on the way"
+one_start_error_then_black_menu
 [ -e "$dir/presetb.sav" ] && fail "the game made presetb.sav"
 press Escape
 wait_game_exit 15

@@ -430,6 +430,24 @@ close_error_box() {
   wait_for 10 window_gone "$caption" || fail "the error box '$caption' did not close"
 }
 
+# After a failure at start-up: exactly one error box, which Return closes;
+# then the game goes on with a black main menu (no menu picture was loaded)
+# that still answers keys: Space shows the top list and Esc comes back.
+one_start_error_then_black_menu() {
+  close_error_box "$GAME_BOX_CAPTION" 20
+  wait_game_window
+  sleep 1.5 # a second box would come up right after the first
+  [ "$(window_count "$GAME_BOX_CAPTION")" = 0 ] || fail "a second error box came up"
+  game_alive || fail "the game ended after the error box"
+  wait_screen 10 black-menu is_black || fail "the main menu is not black without its pictures"
+
+  press space
+  wait_screen 10 toplist is_toplist || fail "Space did not show the top list"
+  press Escape
+  wait_screen 10 black-menu-again is_black || fail "Esc on the top list did not go back to the black main menu"
+  [ "$(window_count "$GAME_BOX_CAPTION")" = 0 ] || fail "an error box came up on the way"
+}
+
 # ---------------------------------------------------------------- screenshots
 
 # Takes a screenshot of the game window's client area (or of another window,

@@ -74,6 +74,13 @@ void GameTest::Tick(int count)
 
 void GameTest::StartGame() { Keys({VK_RETURN, VK_RETURN}); }
 
+int GameTest::Requests(TDXWaveList& list, int first, int last)
+{
+    int sum = 0;
+    for (int i = first; i <= last; ++i) sum += list.Items(i).PlayRequests();
+    return sum;
+}
+
 bool GameTest::Painted(int x, int y, int w, int h, uint16_t background)
 {
     for (int yy = y; yy < y + h; ++yy)
@@ -90,6 +97,24 @@ GameTest::Frame GameTest::Grab()
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) frame.push_back(Pixel(x, y));
     return frame;
+}
+
+GameTest::Frame GameTest::Compose(const std::vector<Pic>& pics, const std::vector<Txt>& texts)
+{
+    TDXDraw& draw = form->DXDraw1;
+    draw.Fill(clBlack);
+    for (const Pic& p : pics) ((*form).*(p.list)).Items(p.index).Draw(draw, p.x, p.y);
+    if (!texts.empty()) {
+        TCanvas& canvas = draw.Canvas();
+        canvas.Brush.Style = bsClear;
+        for (const Txt& t : texts) {
+            canvas.Font.Size = t.size;
+            canvas.Font.Color = t.color;
+            canvas.TextOut(t.x, t.y, t.text);
+        }
+        canvas.Release();
+    }
+    return Grab();
 }
 
 std::string GameTest::Differences(const Frame& actual, const Frame& expected)

@@ -10,6 +10,23 @@
 #include <string>
 #include <vector>
 
+// A picture of one of the window's lists at a position.
+struct Pic {
+    TDXImageList TForm1::*list;
+    int index;
+    int x;
+    int y;
+};
+
+// A text with the top-left corner of its cell at (x, y).
+struct Txt {
+    int x;
+    int y;
+    int size;
+    TColor color;
+    std::string text;
+};
+
 class GameTest : public InTempDir {
 protected:
     void SetUp() override;
@@ -27,12 +44,17 @@ protected:
     void Tick(int count = 1);
     // Holds or releases a key for the ticks.
     void Hold(uint16_t vk, bool down = true) { KeyState[vk] = down; }
+    // How many times the sounds `first` to `last` of a list were asked for.
+    int Requests(TDXWaveList& list, int first, int last);
     // From the main menu: student choice, and a new game with the middle student.
     void StartGame();
 
     // The whole back buffer, row by row.
     using Frame = std::vector<uint16_t>;
     Frame Grab();
+    // The frame that a black screen with these pictures and then these texts
+    // makes, drawn on the same back buffer: what a painter should present.
+    Frame Compose(const std::vector<Pic>& pics, const std::vector<Txt>& texts = {});
     // Where two frames differ, for a failure message; empty when they do not.
     std::string Differences(const Frame& actual, const Frame& expected);
 

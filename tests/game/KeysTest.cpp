@@ -19,13 +19,6 @@ protected:
         form->CursorY = cursorY;
     }
 
-    int Requests(TDXWaveList& list, int first, int last)
-    {
-        int sum = 0;
-        for (int i = first; i <= last; ++i) sum += list.Items(i).PlayRequests();
-        return sum;
-    }
-
     int Klik() { return form->MenuWave.Items(0).PlayRequests(); }
     int Select() { return form->MenuWave.Items(1).PlayRequests(); }
 
@@ -351,14 +344,17 @@ TEST_F(KeysTest, SpaceOnAMenuShowsTheTopList)
     EXPECT_TRUE(errors.empty());
 }
 
+// A key on the top-list screen and the screen it leads to.
+struct TopListKey {
+    uint16_t key;
+    int8_t screen;
+};
+constexpr TopListKey kTopListKeys[] = {{VK_DOWN, ScreenTopList}, {VK_ESCAPE, ScreenMainMenu}};
+
 TEST_F(KeysTest, TopListIsReadAgainAtEveryKey)
 {
     Create();
-    struct Case {
-        uint16_t key;
-        int8_t screen;
-    } cases[] = {{VK_DOWN, ScreenTopList}, {VK_ESCAPE, ScreenMainMenu}};
-    for (const Case& c : cases) {
+    for (const TopListKey& c : kTopListKeys) {
         SCOPED_TRACE(c.key == VK_DOWN ? "Down" : "Esc");
         WriteTopList(TopListFileName, DefaultTopList());
         OnScreen(ScreenMainMenu);
@@ -377,11 +373,7 @@ TEST_F(KeysTest, UnreadableTopListStillLetsEscBackToTheMainMenu)
 {
     Create();
     std::remove(TopListFileName);
-    struct Case {
-        uint16_t key;
-        int8_t screen;
-    } cases[] = {{VK_DOWN, ScreenTopList}, {VK_ESCAPE, ScreenMainMenu}};
-    for (const Case& c : cases) {
+    for (const TopListKey& c : kTopListKeys) {
         SCOPED_TRACE(c.key == VK_DOWN ? "Down" : "Esc");
         errors.clear();
         OnScreen(ScreenTopList, 3, 132);

@@ -67,13 +67,6 @@ protected:
         EXPECT_LT(form->TeacherX, Width() - teacher.Width());
         EXPECT_LT(form->GradeIndex, 5);
     }
-
-    int Requests(TDXWaveList& list, int first, int last)
-    {
-        int sum = 0;
-        for (int i = first; i <= last; ++i) sum += list.Items(i).PlayRequests();
-        return sum;
-    }
 };
 
 TEST_F(PlayfieldTest, StudentStepsSpeedPlusTwoAndMayOvershootItsBounds)

@@ -80,11 +80,11 @@ protected:
         ASSERT_TRUE(errors.empty());
     }
 
-    // The saved game of GameA on disk, and GameB suspended in memory with a
-    // blast going, a rocket flying and an average of its own.
-    void SavedAThenPlayingB()
+    // The saved game `saved` (GameA unless told) on disk, and GameB suspended
+    // in memory with a blast going, a rocket flying and an average of its own.
+    void SavedAThenPlayingB(const Stored& saved = GameA)
     {
-        Put(*form, GameA);
+        Put(*form, saved);
         ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
         Put(*form, GameB);
         form->PlayerY = 123;
@@ -136,15 +136,7 @@ TEST_F(SavedGameTest, LoadGivesBackEveryStoredFieldAndResumes)
         Stored saved = GameA;
         saved.ints[0] = c.gradeSum;
         saved.ints[1] = c.gradesCaught;
-        Put(*form, saved);
-        ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
-
-        Put(*form, GameB);
-        form->PlayerY = 123;
-        form->Average = 4.5;
-        form->BlastFrame = 3;
-        form->ShotFlying = true;
-        form->CanResume = true;
+        SavedAThenPlayingB(saved);
         form->Screen = 1;
         form->Timer.SetEnabled(false);
 

@@ -12,23 +12,6 @@
 
 namespace {
 
-// A picture of one of the window's lists at a position.
-struct Pic {
-    TDXImageList TForm1::*list;
-    int index;
-    int x;
-    int y;
-};
-
-// A text with the top-left corner of its cell at (x, y).
-struct Txt {
-    int x;
-    int y;
-    int size;
-    TColor color;
-    std::string text;
-};
-
 class ScreensTest : public GameTest {
 protected:
     void SetUp() override
@@ -36,25 +19,6 @@ protected:
         GameTest::SetUp();
         Create();
         ASSERT_TRUE(errors.empty());
-    }
-
-    // The frame that a black screen with these pictures and then these texts makes.
-    Frame Compose(const std::vector<Pic>& pics, const std::vector<Txt>& texts = {})
-    {
-        TDXDraw& draw = form->DXDraw1;
-        draw.Fill(clBlack);
-        for (const Pic& p : pics) ((*form).*(p.list)).Items(p.index).Draw(draw, p.x, p.y);
-        if (!texts.empty()) {
-            TCanvas& canvas = draw.Canvas();
-            canvas.Brush.Style = bsClear;
-            for (const Txt& t : texts) {
-                canvas.Font.Size = t.size;
-                canvas.Font.Color = t.color;
-                canvas.TextOut(t.x, t.y, t.text);
-            }
-            canvas.Release();
-        }
-        return Grab();
     }
 
     // Paints with `painter` (through the application's error handling) and

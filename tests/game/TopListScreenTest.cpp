@@ -78,46 +78,32 @@ TEST_F(TopListScreenTest, ShowsTheFiveEntriesWithTheirStudentsRanksAveragesAndSc
 
     // Expected: the five students, alternating between x 20 and 60, the fifth
     // at y 350; the hint and the headings in yellow; the rows in white at y 30 + 70n.
-    TDXDraw& draw = form->DXDraw1;
-    draw.Fill(clBlack);
     const int places[5][2] = {{20, 50}, {60, 120}, {20, 190}, {60, 260}, {20, 350}};
+    std::vector<Pic> pics;
     for (int n = 0; n < 5; ++n)
-        form->LidiList.Items(list[size_t(n)].StudentIndex).Draw(draw, places[n][0], places[n][1]);
-    struct Txt {
-        int x, y, size;
-        TColor color;
-        std::string text;
-    } texts[] = {
-        {450, 430, 10, clYellow, "Pro návrat zpět stiskni Esc"},
-        {440, 50, 12, clYellow, "průměr"},
-        {530, 50, 12, clYellow, "score"},
-        {10, 100, 12, clWhite, "1."},
-        {450, 100, 12, clWhite, "1" + sep + "12"},
-        {540, 100, 12, clWhite, "30000"},
-        {10, 170, 12, clWhite, "2."},
-        {450, 170, 12, clWhite, "2" + sep + "5"},
-        {540, 170, 12, clWhite, "25000"},
-        {10, 240, 12, clWhite, "3."},
-        {450, 240, 12, clWhite, "0"},
-        {540, 240, 12, clWhite, "0"},
-        {10, 310, 12, clWhite, "4."},
-        {450, 310, 12, clWhite, "2" + sep + "33333333333333"},
-        {540, 310, 12, clWhite, "-150"},
-        {10, 380, 12, clWhite, "5."},
-        {450, 380, 12, clWhite, "5"},
-        {540, 380, 12, clWhite, "-2147483648"},
-    };
-    TCanvas& canvas = draw.Canvas();
-    canvas.Brush.Style = bsClear;
-    for (const Txt& t : texts) {
-        canvas.Font.Size = t.size;
-        canvas.Font.Color = t.color;
-        canvas.TextOut(t.x, t.y, t.text);
-    }
-    canvas.Release();
-    const Frame expected = Grab();
+        pics.push_back({&TForm1::LidiList, int(list[size_t(n)].StudentIndex), places[n][0], places[n][1]});
+    const Frame expected = Compose(pics, {
+                                             {450, 430, 10, clYellow, "Pro návrat zpět stiskni Esc"},
+                                             {440, 50, 12, clYellow, "průměr"},
+                                             {530, 50, 12, clYellow, "score"},
+                                             {10, 100, 12, clWhite, "1."},
+                                             {450, 100, 12, clWhite, "1" + sep + "12"},
+                                             {540, 100, 12, clWhite, "30000"},
+                                             {10, 170, 12, clWhite, "2."},
+                                             {450, 170, 12, clWhite, "2" + sep + "5"},
+                                             {540, 170, 12, clWhite, "25000"},
+                                             {10, 240, 12, clWhite, "3."},
+                                             {450, 240, 12, clWhite, "0"},
+                                             {540, 240, 12, clWhite, "0"},
+                                             {10, 310, 12, clWhite, "4."},
+                                             {450, 310, 12, clWhite, "2" + sep + "33333333333333"},
+                                             {540, 310, 12, clWhite, "-150"},
+                                             {10, 380, 12, clWhite, "5."},
+                                             {450, 380, 12, clWhite, "5"},
+                                             {540, 380, 12, clWhite, "-2147483648"},
+                                         });
 
-    draw.Fill(RGB(255, 0, 255));
+    form->DXDraw1.Fill(RGB(255, 0, 255));
     EXPECT_TRUE(PresentsAFrame([&] { form->ZobrazTopList(); }));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Differences(Grab(), expected), "");
