@@ -6,8 +6,8 @@
 
 #include <string>
 
-// Writes presetb.sav (windowed, sound off), presetr.sav (speed 3), a top list
-// and images/ (copied from `assetsDir`/images) into the current folder.
+// Prepares the current folder as the game does (pictures from
+// `assetsDir`/images), with the sound off.
 void PrepareFolder(const std::string& assetsDir);
 
 // Starts a game with the middle student, as Enter on the student choice does.

@@ -3,9 +3,12 @@
 //   probe game             - then plays a game for a few seconds of ticks and ends.
 // With LAUNCH_NS (the launcher's CLOCK_REALTIME in nanoseconds just before it
 // started this process) it prints the milliseconds from then to the first
-// presented main menu. Prints the peak resident memory (kB) at the end. Runs in
-// the current folder, which must be laid out like the game's working folder.
+// presented main menu. Prints the peak resident memory (kB) at the end. Like
+// the game, it prepares its data folder (here the current folder) after the
+// display is open and before the window is made.
 #include "BenchForm.h"
+
+#include "common/DataFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@ int main(int argc, char** argv)
     TSystemClock clock;
     TApplication app(clock);
     app.Initialize();
+    PrepareDataFolder(DataFolderPath("."));
     TForm1 form(app);
     form.StartTimer.OnTimer = [&] {
         form.StartTimerTimer();

@@ -15,7 +15,7 @@ BUILD="$ROOT/build-bench"
 RUNS="${1:-15}"
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target frame_bench pace_bench probe_bench bare_bench brelovka-defaults >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target frame_bench pace_bench probe_bench bare_bench >/dev/null
 
 WORK="$(mktemp -d)"
 cleanup() {
@@ -35,10 +35,10 @@ WM_PID=$!
 sleep 1
 export SDL_AUDIODRIVER=dummy
 
-# The game's working folder for the whole-process figures.
-mkdir -p "$WORK/game/images"
-cp "$ROOT"/assets/images/*.bmp "$WORK/game/images/"
-(cd "$WORK/game" && "$BUILD/brelovka-defaults" && printf '\0\0' > presetb.sav)
+# The game's data folder for the whole-process figures, the sound off; the
+# probe fills in the rest as the game does.
+mkdir -p "$WORK/game"
+printf '\0\0' >"$WORK/game/presetb.sav"
 
 "$BUILD/bench/frame_bench" > "$WORK/frame.txt" 2>&1 || { echo "frame_bench failed:"; tail -20 "$WORK/frame.txt"; exit 1; }
 frame=$(grep "^frame cost" "$WORK/frame.txt") || { echo "frame_bench printed no result:"; cat "$WORK/frame.txt"; exit 1; }
@@ -64,6 +64,6 @@ echo "| figure | measured | baseline | ratio | bound |"
 echo "|---|---|---|---|---|"
 echo "$frame" | awk '{printf "| one game tick with its frame | %s us | %s us (bare fill, upload, present) | %s | 1.3 or less |\n", $4, $8, $11}'
 echo "$pace" | awk '{printf "| game loop pace over %s s | %s ticks/s, worst gap %s ms, %s gaps over 25 ms | 60 ticks/s | | 60 +- 0.5 |\n", $5, $8, $12, $14}'
-echo "| start-up to the first main menu (median of $RUNS) | $game_start ms | $bare_start ms (bare SDL window, one frame) | $(ratio "$game_start" "$bare_start") | 1.5 or less |"
+echo "| start-up to the first main menu (median of $RUNS) | $game_start ms | $bare_start ms (bare SDL window, one frame) | $(ratio "$game_start" "$bare_start") | 1.3 or less |"
 echo "| peak memory at the main menu | $mem_menu kB | $mem_bare kB | $(ratio "$mem_menu" "$mem_bare") | 1.2 or less |"
 echo "| peak memory during a game | $mem_game kB | $mem_bare kB | $(ratio "$mem_game" "$mem_bare") | 1.2 or less |"

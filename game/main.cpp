@@ -1,18 +1,51 @@
-// The program body: make the window and run the message loop until it is closed.
+// The program body: read the command line, open the display, prepare the data
+// folder and change into it, then make the window and run the message loop
+// until it is closed.
+#include "common/CommandLine.h"
+#include "common/DataFolder.h"
 #include "common/Exception.h"
 #include "game/Form1.h"
 
 #include <cstdio>
 
-int main()
+namespace {
+
+const ProgramHelp Help = {
+    "brelovka",
+    "Brelovka vs K7.B: catch the good grades, shoot the bad ones down.",
+    "Keys:\n"
+    "  Up, Down     move the cursor in the menus; during a game Up fires a rocket\n"
+    "  Left, Right  choose a student; during a game move the student\n"
+    "  Enter        choose the entry\n"
+    "  Esc          back; on the main menu quit; during a game suspend it\n"
+    "  Space        the top five (during a game: suspend it and show them)\n"
+    "  Alt+Enter    full screen or window\n",
+};
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
+
     TSystemClock clock;
     TApplication Application(clock);
     try {
         Application.Initialize();
+    } catch (const EDisplayMissing& e) {
+        std::fprintf(stderr, "%s: %s\n", Help.name, e.what());
+        return 1;
     } catch (const std::exception& e) {
-        // Without a display or a face for the Czech texts the game cannot start.
-        std::fprintf(stderr, "%s: %s\n", Application.Title.c_str(), e.what());
+        // Without a face for the Czech texts the game cannot start.
+        std::fprintf(stderr, "%s: %s\n", Help.name, e.what());
+        Application.ShowException(e);
+        return 1;
+    }
+    try {
+        PrepareDataFolder(DataFolderPath(line.dataDir));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", Help.name, e.what());
         Application.ShowException(e);
         return 1;
     }

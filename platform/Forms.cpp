@@ -47,8 +47,19 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     if (!sdlStarted_) {
+        // Left to itself, SDL would fall back to a driver that shows nothing.
+        std::string display = "the display";
+        if (!SDL_getenv("SDL_VIDEODRIVER")) {
+            const char* x11 = SDL_getenv("DISPLAY");
+            const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+            const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+            if (!hasX11 && !hasWayland) throw EDisplayMissing("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
+            display = hasX11 ? std::string("display ") + x11 : std::string("Wayland display ") + wayland;
+            if (hasX11 && hasWayland) display += std::string(" or Wayland display ") + wayland;
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            throw Exception(std::string("The display cannot be opened: ") + SDL_GetError());
+            throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
         sdlStarted_ = true;
     }
     CanvasFontFile();

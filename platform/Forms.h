@@ -1,6 +1,7 @@
 // The application object and the window that the game's form derives from.
 #pragma once
 
+#include "common/Exception.h"
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
@@ -21,6 +22,12 @@ class TTimer;
 
 enum TBorderStyle { bsNone, bsDialog };
 
+// No display to show a window on: none named, or the one named refuses.
+class EDisplayMissing : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class TApplication {
 public:
     explicit TApplication(TClock& clock);
@@ -28,7 +35,9 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Starts video and events, and finds the text face. Raises when either is missing.
+    // Starts video and events, and finds the text face. Raises when either is
+    // missing, EDisplayMissing for the display. Unless SDL_VIDEODRIVER says
+    // otherwise, only the drivers that show a window (X11, Wayland) are tried.
     void Initialize();
 
     // The error boxes' caption: the program file's name up to its first full

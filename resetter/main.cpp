@@ -1,10 +1,54 @@
-// Cistomat: resets the top list of Brelovka in the current folder.
+// Cistomat: resets the top list of Brelovka in the game's data folder.
 #include <FL/Fl.H>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "common/CommandLine.h"
+#include "common/DataFolder.h"
 #include "resetter/Form1.h"
 
-int main()
+// Last: X11's headers define Button1 and Button2 as macros.
+#include <FL/x.H>
+
+namespace {
+
+const ProgramHelp Help = {
+    "cistomat",
+    "Cistomat: puts the default top five into Brelovka's data folder.",
+    "Buttons:\n"
+    "  Zuvez!!!!  write the default top five (students 17 to 13, 25000 down to 5000)\n"
+    "  Konec      close the window\n",
+};
+
+} // namespace
+
+int main(int argc, char** argv)
 {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
+
+    // FLTK ends the program itself when it cannot open the display; ask first.
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        std::fprintf(stderr, "%s: no display: DISPLAY is not set\n", Help.name);
+        return 1;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "%s: cannot open display %s\n", Help.name, name);
+        return 1;
+    }
+    fl_open_display(display);
+
+    try {
+        PrepareDataFolder(DataFolderPath(line.dataDir));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", Help.name, e.what());
+        ShowErrorBox(e.what());
+        return 1;
+    }
     TForm1 form;
     form.Show();
     return Fl::run();

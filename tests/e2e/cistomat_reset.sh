@@ -4,7 +4,7 @@
 # down to 5000); the game's screen does not change by itself, but the next
 # key on the top list reads the file again and shows the new list. Konec
 # ends cistomat.
-# Usage: cistomat_reset.sh brelovka cistomat brelovka-defaults
+# Usage: cistomat_reset.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin cistomat_reset "$@"
 start_display

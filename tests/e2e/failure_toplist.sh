@@ -5,13 +5,14 @@
 # the same error once more; either way it ends on the main menu, which still
 # answers keys. Once the file may be written again, Space shows the top list.
 # The file is never changed.
-# Usage: failure_toplist.sh brelovka cistomat brelovka-defaults
+# Usage: failure_toplist.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin failure_toplist "$@"
 start_display
 
 dir="$E2E_TMP/player"
 prepare_folder "$dir"
+write_toplist "$dir/toplist.sav" 17 25000 16 20000 15 15000 14 10000 13 5000
 cp "$dir/toplist.sav" "$E2E_TMP/toplist.before"
 make_read_only "$dir/toplist.sav" || skip "toplist.sav cannot be made read-only here (see chattr.log)"
 start_game_to_menu "$dir"

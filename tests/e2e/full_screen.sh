@@ -7,7 +7,7 @@
 # Esc brings the main menu. A game goes on through both switches.
 # Alt+Enter does not change presetb.sav; the
 # full-screen entry of the options does, and the next start follows it.
-# Usage: full_screen.sh brelovka cistomat brelovka-defaults
+# Usage: full_screen.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin full_screen "$@"
 start_display 1280 1024

@@ -2,7 +2,7 @@
 # Launch to the main menu: the window with its caption comes up, the menu
 # picture is on it with the cursor bar on the first entry and the top-list
 # hint written, and Esc ends the program with status 0.
-# Usage: launch_menu.sh brelovka cistomat brelovka-defaults
+# Usage: launch_menu.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin launch_menu "$@"
 start_display

@@ -3,8 +3,9 @@
 # and by the files they leave behind.
 #
 # A test script sources this file and calls
-#     e2e_begin NAME path/to/brelovka path/to/cistomat path/to/brelovka-defaults
-# which makes its temporary folder and arranges the clean-up. Everything that
+#     e2e_begin NAME path/to/brelovka path/to/cistomat
+# which makes its temporary folder (with a fresh HOME in it) and arranges the
+# clean-up. Everything that
 # the test starts (X server, window manager, game, cistomat) runs in its own
 # process group under `timeout`, so nothing outlives the test, even when the
 # test itself is killed. On failure the folder (screenshots, logs, the game's
@@ -44,9 +45,8 @@ e2e_begin() {
   E2E_NAME=$1
   BRELOVKA=$(realpath "$2")
   CISTOMAT=$(realpath "$3")
-  DEFAULTS=$(realpath "$4")
   local b
-  for b in "$BRELOVKA" "$CISTOMAT" "$DEFAULTS"; do
+  for b in "$BRELOVKA" "$CISTOMAT"; do
     [ -x "$b" ] || { echo "FAIL: no program at $b" >&2; exit 1; }
   done
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brelovka-e2e-$E2E_NAME.XXXXXX")
@@ -54,7 +54,10 @@ e2e_begin() {
   trap 'log "terminated"; exit 143' TERM
   trap 'log "interrupted"; exit 130' INT
   export SDL_AUDIODRIVER=dummy
-  unset SDL_VIDEODRIVER
+  unset SDL_VIDEODRIVER XDG_DATA_HOME
+  # The programs' default data folder is a fresh one inside the test's folder.
+  export HOME="$E2E_TMP/home"
+  mkdir -p "$HOME"
   log "test $E2E_NAME in $E2E_TMP"
 }
 
@@ -248,14 +251,13 @@ hold() {
 
 # ---------------------------------------------------------------- the game
 
-# A player's folder as the launcher prepares it: the menu pictures and the
-# first-run files. The sound is switched off (keeps the tests fast; the
-# greeting would hold the game).
+# A player's data folder with the sound switched off (keeps the tests fast;
+# the greeting would hold the game). The game fills in the rest at its start
+# (the menu pictures, presetr.sav, the default top list) and never overwrites
+# what a test put there.
 prepare_folder() {
   local dir=$1
-  mkdir -p "$dir/images"
-  cp "$E2E_ROOT"/assets/images/*.bmp "$dir/images/"
-  (cd "$dir" && "$DEFAULTS") || fail "brelovka-defaults failed in $dir"
+  mkdir -p "$dir"
   write_bytes "$dir/presetb.sav" 00 00
 }
 
@@ -326,26 +328,28 @@ make_writable() {
   if [ "$(id -u)" = 0 ]; then chattr -i "$file"; else chmod u+w "$file"; fi
 }
 
-# Starts the game in folder $1 (its working directory). Does not wait for the window.
+# Starts the game with data folder $1 (--data-dir), from the root folder.
+# Does not wait for the window.
 start_game() {
   GAME_DIR=$1
   GAME_WIN=
-  log "starting brelovka in $GAME_DIR"
+  log "starting brelovka with data folder $GAME_DIR"
   local n=1
   while [ -e "$E2E_TMP/brelovka-$n.log" ]; do n=$((n + 1)); done
-  cd "$GAME_DIR" || fail "no folder $GAME_DIR"
   GAME_LOG="$E2E_TMP/brelovka-$n.log"
-  start_group "$BRELOVKA" >"$GAME_LOG" 2>&1
+  cd / || fail "no root folder"
+  start_group "$BRELOVKA" --data-dir "$GAME_DIR" >"$GAME_LOG" 2>&1
   GAME_PID=$!
   cd "$E2E_TMP" || fail "no folder $E2E_TMP"
 }
 
-# Starts cistomat in folder $1 and waits for its window: CISTOMAT_WIN.
+# Starts cistomat with data folder $1 (--data-dir), from the root folder, and
+# waits for its window: CISTOMAT_WIN.
 CISTOMAT_WIN=
 start_cistomat() {
-  log "starting cistomat in $1"
-  cd "$1" || fail "no folder $1"
-  start_group "$CISTOMAT" >"$E2E_TMP/cistomat.log" 2>&1
+  log "starting cistomat with data folder $1"
+  cd / || fail "no root folder"
+  start_group "$CISTOMAT" --data-dir "$1" >"$E2E_TMP/cistomat.log" 2>&1
   CISTOMAT_PID=$!
   cd "$E2E_TMP" || fail "no folder $E2E_TMP"
   CISTOMAT_WIN=$(wait_window "$CISTOMAT_CAPTION" 30) || fail "no window titled '$CISTOMAT_CAPTION'"

@@ -9,15 +9,13 @@ E2E_LIFETIME=600
 
 [ $# = 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(realpath "$1")
-e2e_begin make_screenshots "$build/brelovka" "$build/cistomat" "$build/brelovka-defaults"
+e2e_begin make_screenshots "$build/brelovka" "$build/cistomat"
 out="$E2E_ROOT/docs/screenshots"
 start_display
 
-# The first-run settings (windowed, sound on, speed 3) and default top list.
+# A first start: the game makes its folder with the first-run settings
+# (windowed, sound on, speed 3) and the default top list.
 dir="$E2E_TMP/player"
-mkdir -p "$dir/images"
-cp "$E2E_ROOT"/assets/images/*.bmp "$dir/images/"
-(cd "$dir" && "$DEFAULTS") || fail "brelovka-defaults failed"
 start_game_to_menu "$dir"
 mkdir -p "$E2E_TMP/out"
 keep() { cp "$1" "$E2E_TMP/out/$2"; log "kept $2"; }

@@ -5,7 +5,7 @@
 # fli.sav with 48, 10 and 4 bytes); Esc ends the program. Started again,
 # entry 2 loads the game (the playfield with the student where it was saved),
 # Esc suspends, entry 6 continues, and the game ticks on.
-# Usage: new_game_save_load.sh brelovka cistomat brelovka-defaults
+# Usage: new_game_save_load.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin new_game_save_load "$@"
 start_display

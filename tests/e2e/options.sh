@@ -4,16 +4,16 @@
 # main menu. The window stays a window. After a new start presetb.sav and
 # presetr.sav hold the new settings, and the options screen shows them as
 # they were shown right after the change.
-# Usage: options.sh brelovka cistomat brelovka-defaults
+# Usage: options.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin options "$@"
 start_display
 
 dir="$E2E_TMP/player"
-prepare_folder "$dir" # windowed, sound off, speed 3
+prepare_folder "$dir" # windowed, sound off; the game adds speed 3
+start_game_to_menu "$dir"
 [ "$(file_bytes "$dir/presetb.sav")" = "00 00" ] || fail "presetb.sav is not 00 00 to start with"
 [ "$(file_bytes "$dir/presetr.sav")" = "03 00" ] || fail "presetr.sav is not 03 00 to start with"
-start_game_to_menu "$dir"
 
 # The sound tick at (550, 145), the full-screen tick at (550, 181), the speed at (550, 220).
 SOUND_TICK=30x30+550+145

@@ -2,7 +2,7 @@
 # A whole game to its 15th miss, at speed 15 so that it is short: the student
 # stands still, the game ends by itself, its result goes into toplist.sav
 # (still five records, 80 bytes) and the top list is shown.
-# Usage: whole_game.sh brelovka cistomat brelovka-defaults
+# Usage: whole_game.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin whole_game "$@"
 start_display

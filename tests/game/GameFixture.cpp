@@ -1,10 +1,10 @@
 #include "GameFixture.h"
 
+#include "common/DataFolder.h"
 #include "common/LittleEndian.h"
 #include "common/Random.h"
 
 #include <cstdio>
-#include <filesystem>
 
 void GameTest::SetUp()
 {
@@ -28,8 +28,10 @@ void GameTest::TearDown()
 
 void GameTest::WriteStartFiles()
 {
+    // The folder as the program prepares it, then the sound off and a top list
+    // with fixed averages.
+    PrepareDataFolder(".", BRELOVKA_ASSETS_DIR "/images");
     WriteBytes("presetb.sav", {0, 0});
-    WriteBytes("presetr.sav", {3, 0});
     TTopList list{};
     for (int k = 5; k >= 1; --k) {
         TopListEntry& e = list[size_t(5 - k)];
@@ -38,11 +40,6 @@ void GameTest::WriteStartFiles()
         e.Average = 1.2;
     }
     WriteTopList(TopListFileName, list);
-    namespace fs = std::filesystem;
-    fs::create_directory("images");
-    for (const char* name : {"menu", "line", "new", "options", "ok", "autor"})
-        fs::copy_file(fs::path(BRELOVKA_ASSETS_DIR) / "images" / (std::string(name) + ".bmp"),
-                      fs::path("images") / (std::string(name) + ".bmp"));
 }
 
 void GameTest::Create()

@@ -1,0 +1,85 @@
+#include "common/CommandLine.h"
+
+#include "common/DataFolder.h"
+
+#include <cstring>
+#include <exception>
+
+CommandLine ParseCommandLine(int argc, const char* const* argv)
+{
+    CommandLine line;
+    auto wrong = [&](const std::string& why) {
+        line.action = CommandLine::Wrong;
+        line.error = why;
+        return line;
+    };
+    bool help = false, version = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--data-dir") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong("option '--data-dir' needs a folder");
+            line.dataDir = argv[++i];
+        } else if (arg.compare(0, 11, "--data-dir=") == 0) {
+            if (arg.size() == 11) return wrong("option '--data-dir' needs a folder");
+            line.dataDir = arg.substr(11);
+        } else if (!arg.empty() && arg[0] == '-') {
+            return wrong("unknown option '" + arg + "'");
+        } else {
+            return wrong("unexpected argument '" + arg + "'");
+        }
+    }
+    if (help)
+        line.action = CommandLine::Help;
+    else if (version)
+        line.action = CommandLine::Version;
+    return line;
+}
+
+const char* ProjectVersion() { return BRELOVKA_VERSION; }
+
+namespace {
+
+void PrintUsage(std::FILE* to, const char* name)
+{
+    std::fprintf(to, "Usage: %s [--data-dir DIR]\n       %s --help | --version\n", name, name);
+}
+
+} // namespace
+
+int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FILE* out, std::FILE* err)
+{
+    switch (line.action) {
+    case CommandLine::Run:
+        return -1;
+    case CommandLine::Version:
+        std::fprintf(out, "%s %s\n", help.name, ProjectVersion());
+        return 0;
+    case CommandLine::Wrong:
+        std::fprintf(err, "%s: %s\n", help.name, line.error.c_str());
+        PrintUsage(err, help.name);
+        std::fprintf(err, "Try '%s --help' for more.\n", help.name);
+        return 2;
+    case CommandLine::Help:
+        break;
+    }
+    PrintUsage(out, help.name);
+    std::fprintf(out, "\n%s\n\n", help.summary);
+    std::fprintf(out, "Options:\n"
+                      "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
+                      "                  menu pictures in DIR (made when missing)\n"
+                      "  -h, --help      print this help and exit\n"
+                      "  --version       print the version and exit\n\n");
+    std::fprintf(out, "%s\n", help.body);
+    std::string folder;
+    try {
+        folder = DataFolderPath(line.dataDir);
+    } catch (const std::exception& e) {
+        folder = std::string("none: ") + e.what();
+    }
+    std::fprintf(out, "Data folder: %s\n", folder.c_str());
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The command line of both programs: --data-dir DIR, --help and --version.
+// None of them opens a window.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct CommandLine {
+    enum Action { Run, Help, Version, Wrong };
+    Action action = Run;
+    std::string dataDir; // --data-dir DIR; empty when not given
+    std::string error;   // what was wrong, for Wrong
+};
+
+// Reads "--data-dir DIR" (or "--data-dir=DIR"), "-h"/"--help" and
+// "--version". Anything else, or --data-dir without a folder, is Wrong.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The version of the project, as CMake's project() gives it.
+const char* ProjectVersion();
+
+// What a program tells about itself in its help.
+struct ProgramHelp {
+    const char* name;    // "brelovka"
+    const char* summary; // one line
+    const char* body;    // keys or buttons, several lines, each ending in '\n'
+};
+
+// Answers a command line that does not run the program: the help (with the
+// data folder in use) or the version on `out` with status 0, a wrong option
+// and the usage on `err` with status 2. Returns -1 for a command line that
+// runs the program.
+int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FILE* out = stdout,
+                      std::FILE* err = stderr);
