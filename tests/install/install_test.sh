@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# cmake --install into a staging folder: exactly the programs, the menu
+# pictures, the desktop entries, the icons, the metainfo and the manual
+# pages, each where a Linux desktop looks for it; desktop-file-validate and
+# appstreamcli accept what was installed. The staged game, started from / with
+# a fresh HOME, copies its menu pictures from the installed share/brelovka
+# (not from the source tree) and shows its main menu.
+# Usage: install_test.sh BUILD_DIR
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../e2e/lib.sh"
+build=$(realpath "$1")
+e2e_begin install "$build/brelovka" "$build/cistomat"
+for tool in desktop-file-validate appstreamcli man; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (./test.sh installs it)"
+done
+
+stage="$E2E_TMP/stage"
+cmake --install "$build" --prefix "$stage" >"$E2E_TMP/install.log" 2>&1 || fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
+app=io.github.brelovka.Brelovka
+expected=(
+  bin/brelovka bin/cistomat
+  share/applications/$app.desktop share/applications/io.github.brelovka.Cistomat.desktop
+  share/man/man6/brelovka.6.gz share/man/man6/cistomat.6.gz
+  share/metainfo/$app.metainfo.xml
+)
+for f in menu line new options ok autor; do expected+=("share/brelovka/images/$f.bmp"); done
+for size in 16 32 48 64 128 256; do
+  for p in brelovka cistomat; do expected+=("share/icons/hicolor/${size}x$size/apps/$p.png"); done
+done
+actual=$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$actual" = "$wanted" ] || fail "installed files differ from the list: $(diff <(echo "$wanted") <(echo "$actual") | grep '^[<>]' | tr '\n' ' ')"
+
+[ -x "$stage/bin/brelovka" ] && [ -x "$stage/bin/cistomat" ] || fail "the programs are not executable"
+for f in menu line new options ok autor; do
+  cmp -s "$stage/share/brelovka/images/$f.bmp" "$E2E_ROOT/assets/images/$f.bmp" || fail "$f.bmp differs from assets/images"
+done
+for size in 16 32 48 64 128 256; do
+  for p in brelovka cistomat; do
+    got=$(identify -format '%m %w x %h' "$stage/share/icons/hicolor/${size}x$size/apps/$p.png")
+    [ "$got" = "PNG $size x $size" ] || fail "icon $p at $size is $got"
+  done
+done
+
+desktop-file-validate "$stage"/share/applications/*.desktop >"$E2E_TMP/desktop.log" 2>&1 ||
+  fail "desktop-file-validate: $(cat "$E2E_TMP/desktop.log")"
+grep -qx 'Categories=Game;ArcadeGame;' "$stage/share/applications/$app.desktop" || fail "the game is not in Game;ArcadeGame;"
+grep -qx 'Exec=brelovka' "$stage/share/applications/$app.desktop" || fail "the game's entry does not start brelovka"
+grep -qx 'Exec=cistomat' "$stage/share/applications/io.github.brelovka.Cistomat.desktop" || fail "the utility's entry does not start cistomat"
+grep -qx 'Icon=brelovka' "$stage/share/applications/$app.desktop" || fail "the game's entry has another icon"
+
+metainfo="$stage/share/metainfo/$app.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$E2E_TMP/appstream.log")"
+version=$("$stage/bin/brelovka" --version) || fail "brelovka --version failed"
+grep -q "<release version=\"${version#brelovka }\"" "$metainfo" || fail "the metainfo does not name release ${version#brelovka }"
+grep -q '<summary xml:lang="cs">' "$metainfo" || fail "no Czech summary"
+grep -q '<p xml:lang="cs">' "$metainfo" || fail "no Czech description"
+for s in main-menu student-choice game top-list options; do
+  [ -f "$E2E_ROOT/docs/screenshots/$s.png" ] || fail "docs/screenshots/$s.png is missing"
+  grep -q "/docs/screenshots/$s.png</image>" "$metainfo" || fail "the metainfo does not name the screenshot $s.png"
+done
+
+for page in brelovka cistomat; do
+  text=$(MANWIDTH=100 man -l "$stage/share/man/man6/$page.6.gz" 2>"$E2E_TMP/man-$page.log") || fail "man $page: $(cat "$E2E_TMP/man-$page.log")"
+  [ ! -s "$E2E_TMP/man-$page.log" ] || fail "man $page warns: $(cat "$E2E_TMP/man-$page.log")"
+  for section in SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
+    grep -q "^$section" <<<"$text" || fail "the manual page of $page has no $section"
+  done
+  grep -q -- "--data-dir" <<<"$text" || fail "the manual page of $page does not tell --data-dir"
+done
+
+# The staged game from /, with a fresh HOME: its pictures come from the
+# staged share/brelovka/images, here made to differ from the source tree's.
+cp "$E2E_ROOT/assets/images/ok.bmp" "$stage/share/brelovka/images/autor.bmp"
+BRELOVKA="$stage/bin/brelovka"
+start_display
+cd / || fail "no root folder"
+start_group "$BRELOVKA" >"$E2E_TMP/brelovka-installed.log" 2>&1
+GAME_PID=$!
+GAME_DIR="$HOME/.local/share/brelovka"
+cd "$E2E_TMP" || fail "no folder $E2E_TMP"
+wait_game_window
+wait_screen 20 menu is_main_menu || fail "the staged game did not show its main menu"
+cmp -s "$GAME_DIR/images/autor.bmp" "$stage/share/brelovka/images/autor.bmp" ||
+  fail "the pictures were not copied from the installed share/brelovka/images"
+press Escape
+wait_game_exit 15
+pass
