@@ -38,6 +38,7 @@ GAME_WIN=
 GAME_LOG=
 CISTOMAT_PID=
 E2E_IMMUTABLE=() # files given the immutable flag, cleared at the end
+E2E_AT_EXIT=     # a command the clean-up runs once the programs have stopped
 
 # ---------------------------------------------------------------- basics
 
@@ -133,6 +134,7 @@ e2e_cleanup() {
   stop_group "$GAME_PID"
   stop_group "$OPENBOX_PID"
   stop_group "$XVFB_PID"
+  if [ -n "$E2E_AT_EXIT" ]; then eval "$E2E_AT_EXIT" || status=1; fi
   local f
   for f in "${E2E_IMMUTABLE[@]}"; do chattr -i "$f" 2>/dev/null; done
   if { [ "$status" = 0 ] || [ "$status" = 77 ]; } && [ "${E2E_KEEP:-0}" != 1 ]; then
