@@ -1,38 +1,52 @@
 #!/usr/bin/env bash
-# Starts Brelovka on a fresh Debian machine: installs what is missing, builds,
-# prepares the player's folder and starts the game, or with "cistomat" the
-# top-list reset utility. ./test.sh uses the same steps.
+# Starts Brelovka on a Debian machine: installs what building and playing need
+# when something is missing, builds the two programs in build-run/ and starts
+# the game, or with "cistomat" first the top-list reset utility. The other
+# arguments go to the program: ./run.sh --help, ./run.sh cistomat --data-dir DIR.
+# A current build starts at once: the packages are checked again only when
+# dpkg's list changed, cmake configures only once (the build itself runs it
+# again when a CMakeLists.txt changes), and the build is skipped while no file
+# of the source tree is newer than the programs. ./test.sh uses the same steps.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-BUILD="$ROOT/build"
-WORKDIR="${XDG_DATA_HOME:-$HOME/.local/share}/brelovka"
+RUN_BUILD="$ROOT/build-run"
 
-PACKAGES=(
+# What building and playing need.
+PLAY_PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libfltk1.3-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick e2fsprogs openbox
 )
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_packages STAMP PACKAGE...: installs those that are missing. STAMP
+# remembers a check that found them all; while it is newer than dpkg's list
+# and names the same packages, nothing is asked again.
 install_packages() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  local stamp=$1
+  shift
+  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$(cat "$stamp")" = "$*" ]; then
+    return 0
+  fi
+  local installed missing=() p
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null | awk '/ install ok installed$/ { print $1 }')
+  for p in "$@"; do
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   fi
+  mkdir -p "$(dirname "$stamp")"
+  echo "$*" >"$stamp"
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...]: configures and builds everything.
 build() {
   local dir="$1"
   shift
@@ -40,27 +54,37 @@ build() {
   cmake --build "$dir" -j"$(nproc)"
 }
 
-# The player's folder: the menu pictures, and default settings and top list
-# where they are missing. Nothing that is there is overwritten.
-prepare_workdir() {
-  local dir="$1"
-  mkdir -p "$dir/images"
-  for f in "$ROOT"/assets/images/*.bmp; do
-    [ -e "$dir/images/$(basename "$f")" ] || cp "$f" "$dir/images/"
-  done
-  (cd "$dir" && "$BUILD/brelovka-defaults")
+# Whether the last build of the two programs is newer than every file and
+# folder of the source tree (builds and .git left out): make would take a
+# second or more to find that out.
+programs_current() {
+  local stamp=$RUN_BUILD/programs.built
+  [ -f "$stamp" ] && [ -x "$RUN_BUILD/brelovka" ] && [ -x "$RUN_BUILD/cistomat" ] || return 1
+  [ -z "$(find "$ROOT" \( -name 'build*' -o -name .git \) -prune -o -newer "$stamp" -print -quit)" ]
+}
+
+# The player's build: the two programs only, configured once.
+build_programs() {
+  programs_current && return 0
+  if [ ! -f "$RUN_BUILD/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$RUN_BUILD" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF -DBRELOVKA_BENCH=OFF >/dev/null
+  fi
+  local started
+  started=$(date '+%Y-%m-%d %H:%M:%S.%N')
+  cmake --build "$RUN_BUILD" -j"$(nproc)" --target brelovka cistomat | { grep -v '^\[.*\] Built target' || true; }
+  [ "${PIPESTATUS[0]}" = 0 ] || return 1
+  # A file changed during the build counts as newer than the build.
+  touch -d "$started" "$RUN_BUILD/programs.built"
 }
 
 main() {
-  install_packages
-  build "$BUILD"
-  prepare_workdir "$WORKDIR"
-  cd "$WORKDIR"
-  case "${1:-}" in
-    "") exec "$BUILD/brelovka" ;;
-    cistomat) exec "$BUILD/cistomat" ;;
-    *) echo "usage: ./run.sh [cistomat]" >&2; exit 2 ;;
-  esac
+  install_packages "$RUN_BUILD/packages.ok" "${PLAY_PACKAGES[@]}"
+  build_programs
+  if [ "${1:-}" = cistomat ]; then
+    shift
+    exec "$RUN_BUILD/cistomat" "$@"
+  fi
+  exec "$RUN_BUILD/brelovka" "$@"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
