@@ -190,14 +190,26 @@ windows_named() {
 window_count() { windows_named "$1" | wc -l; }
 one_window() { [ "$(window_count "$1")" = 1 ]; }
 
-# Waits up to $2 seconds for exactly one window titled $1 and prints its id.
+# Waits up to $2 seconds for exactly one window titled $1, the same one at two
+# looks in a row, and prints its id. (SDL may replace its first window by a
+# new one while it sets up the renderer.)
 wait_window() {
-  local name=$1 limit=${2:-20}
-  if ! wait_for "$limit" one_window "$name"; then
+  local name=$1 limit=${2:-20} ids seen=
+  same_one_twice() {
+    ids=$(windows_named "$name")
+    if [ -z "$ids" ] || [ "$(wc -l <<<"$ids")" != 1 ]; then
+      seen=
+      return 1
+    fi
+    [ "$ids" = "$seen" ] && return 0
+    seen=$ids
+    return 1
+  }
+  if ! wait_for "$limit" same_one_twice; then
     log "windows titled '$name': $(windows_named "$name" | tr '\n' ' ')"
     return 1
   fi
-  windows_named "$name"
+  echo "$ids"
 }
 
 window_gone() { [ "$(window_count "$1")" = 0 ]; }
