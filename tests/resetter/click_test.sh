@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Clicks the real Cistomat window on a private X server with a window
-# manager: the window comes up with its caption and size, Zuvez!!!! resets
+# manager: the window comes up with its caption, size and place, Zuvez!!!! resets
 # the top list, Esc does not close the window, a failure shows a modal error
 # box, Konec ends the program with status 0.
 # Usage: click_test.sh path/to/brelovka path/to/cistomat
@@ -16,8 +16,8 @@ mkdir -p "$dir"
 head -c 100 /dev/zero >"$dir/toplist.sav" # an old list, longer than five records
 start_cistomat "$dir"
 
-read -r w h _ _ <<<"$(window_geometry "$CISTOMAT_WIN")"
-[ "$w x $h" = "108 x 85" ] || fail "the client area is $w x $h, not 108 x 85"
+read -r w h x y <<<"$(window_geometry "$CISTOMAT_WIN")"
+[ "$w x $h at $x,$y" = "108 x 85 at 199,197" ] || fail "the client area is $w x $h at $x,$y, not 108 x 85 at 199,197"
 [ "$(xdotool getwindowname "$CISTOMAT_WIN")" = "$CISTOMAT_CAPTION" ] || fail "wrong caption"
 
 # Zuvez!!!! at the middle of the first button (16, 16, 75 x 25) replaces the
