@@ -1,6 +1,7 @@
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "common/Random.h"
 #include "game/Form1.h"
+#include "game/Menus.h"
 
 void TForm1::FormCreate()
 {
@@ -16,8 +17,9 @@ void TForm1::FormCreate()
     }
 
     Randomize();
-    CursorY = 68;
-    MenuItem = 1;
+    // The main menu's cursor on its first entry; the menu itself waits until
+    // its pictures are in.
+    OpenMenu(kMainMenu);
     Screen = ScreenStartUp;
     for (int n = 1; n <= 5; ++n) Carousel[n - 1] = int8_t(n - 1);
 
