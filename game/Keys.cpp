@@ -1,11 +1,11 @@
 // The keyboard: menu sounds, the menu cursors, the carousel, the options,
 // suspending and continuing a game, the top list, the display mode and closing.
+#include "assets/Catalogue.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
 
 namespace {
 
-constexpr int kStudents = 20;
 constexpr int kMaxSpeed = 15;
 
 } // namespace
@@ -83,14 +83,14 @@ void TForm1::MenuSound(uint16_t Key)
 {
     if (Screen == ScreenPlaying || !SoundOn) return;
     if (Key != VK_RETURN) {
-        MenuWave.Items(0).Play(false);
+        MenuWave.Items(Catalogue::Klik).Play(false);
         return;
     }
     // No sound where a game starts or resumes, which greets by itself. The
     // continue entry's number counts on every screen.
     const bool startsGame = MenuItem == EntryContinue || (Screen == ScreenStudentChoice && MenuItem == EntryPlay) ||
                             (Screen == ScreenMainMenu && MenuItem == EntryLoad);
-    if (!startsGame) MenuWave.Items(1).Play(false);
+    if (!startsGame) MenuWave.Items(Catalogue::Select).Play(false);
 }
 
 void TForm1::TopListKey(uint16_t Key)
@@ -141,9 +141,9 @@ bool TForm1::StudentChoiceKey(uint16_t Key)
 {
     // The carousel, the cursor, and a new game.
     if (Key == VK_LEFT)
-        for (int8_t& student : Carousel) student = int8_t(student + 1 > kStudents - 1 ? 0 : student + 1);
+        for (int8_t& student : Carousel) student = int8_t(student + 1 > Catalogue::Students - 1 ? 0 : student + 1);
     if (Key == VK_RIGHT)
-        for (int8_t& student : Carousel) student = int8_t(student - 1 < 0 ? kStudents - 1 : student - 1);
+        for (int8_t& student : Carousel) student = int8_t(student - 1 < 0 ? Catalogue::Students - 1 : student - 1);
     MoveCursor(kStudentChoice, Key);
     scr2();
     if (Key == VK_RETURN) {
