@@ -22,6 +22,11 @@ protected:
         StartGame();
         ASSERT_EQ(form->Screen, ScreenPlaying);
         ASSERT_TRUE(form->Timer.Enabled());
+        Quiet();
+    }
+
+    void Quiet()
+    {
         form->Speed = 3;
         form->PlayerX = 100;
         form->TeacherX = 400;
@@ -525,15 +530,6 @@ TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
     // Silent, so the greeting is not waited for; every request is still counted.
     form->DXSound1.Finalize();
     form->SoundOn = true;
-    const auto quiet = [this] {
-        form->Speed = 3;
-        form->Missed = 0;
-        form->PlayerX = 100;
-        form->TeacherX = 400;
-        form->GradeIndex = 2;
-        form->GradeY = 150;
-        form->ShotFlying = false;
-    };
     const auto catchGrade = [this](int gradeIndex) {
         form->PlayerX = 200;
         GradeFallingOnStudent(gradeIndex);
@@ -573,7 +569,8 @@ TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
         SCOPED_TRACE(c.event);
         std::set<std::string> heard;
         for (int n = 0; n < 60; ++n) {
-            quiet();
+            Quiet();
+            form->Missed = 0; // no game ends on the way
             std::vector<int> before;
             for (int i = 0; i < sounds.Count(); ++i) before.push_back(sounds.Items(i).PlayRequests());
             c.act();
@@ -581,8 +578,10 @@ TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
             for (int i = 0; i < sounds.Count(); ++i) {
                 const int played = sounds.Items(i).PlayRequests() - before[size_t(i)];
                 requests += played;
-                if (played) heard.insert(sounds.Items(i).Name);
-                if (played) EXPECT_EQ(c.group.count(sounds.Items(i).Name), 1u) << "played " << sounds.Items(i).Name;
+                if (played) {
+                    heard.insert(sounds.Items(i).Name);
+                    EXPECT_EQ(c.group.count(sounds.Items(i).Name), 1u) << "played " << sounds.Items(i).Name;
+                }
             }
             ASSERT_EQ(requests, 1) << "time " << n + 1;
         }
