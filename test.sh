@@ -10,6 +10,7 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick e2fsprogs openbox
   desktop-file-utils appstream dpkg-dev file man-db
+  python3 python3-pil espeak-ng sox
 )
 install_packages "$BUILD/packages.ok" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 

@@ -1,7 +1,11 @@
-// The pictures and sounds built into the game program, in list order.
+// The pictures and sounds built into the game program, in list order: the
+// files that Catalogue.h lists, in its order.
 #pragma once
 
+#include "assets/Catalogue.h"
+
 #include <cstddef>
+#include <iterator>
 
 struct EmbeddedFile {
     const char* Name;
@@ -9,10 +13,10 @@ struct EmbeddedFile {
     size_t Size;
 };
 
-extern const EmbeddedFile StudentPictures[20]; // LidiList: 24-bit, black key
-extern const EmbeddedFile TeacherPictures[10]; // ProfesorList: white key
-extern const EmbeddedFile GradePictures[5];    // ZnamkaList: grades 1 to 5, white key
-extern const EmbeddedFile BlastPictures[7];    // SestrelList: six blast frames and the rocket, black key
-extern const EmbeddedFile MenuSounds[2];       // MenuWave: klik, select
-extern const EmbeddedFile GameSounds[15];      // GameWave
-extern const EmbeddedFile WindowIcon;          // 32 x 32, 16 colours
+extern const EmbeddedFile StudentPictures[std::size(Catalogue::StudentPicturesFiles)]; // LidiList: 24-bit, black key
+extern const EmbeddedFile TeacherPictures[std::size(Catalogue::TeacherPicturesFiles)]; // ProfesorList: white key
+extern const EmbeddedFile GradePictures[std::size(Catalogue::GradePicturesFiles)];     // ZnamkaList: white key
+extern const EmbeddedFile BlastPictures[std::size(Catalogue::BlastPicturesFiles)];     // SestrelList: black key
+extern const EmbeddedFile MenuSounds[std::size(Catalogue::MenuSoundsFiles)];           // MenuWave
+extern const EmbeddedFile GameSounds[std::size(Catalogue::GameSoundsFiles)];           // GameWave
+extern const EmbeddedFile WindowIcon;                                                  // 32 x 32, 16 colours

@@ -1,38 +1,31 @@
 # Writes the C++ source that builds the game's pictures and sounds into the
 # program. Run by the build as: cmake -DSRC=<assets dir> -DOUT=<file.cpp> -P embed.cmake
-# Each group is a list of files in list order; a file that is missing or is not
-# what its group needs stops the build.
+# The files and their order come from Catalogue.h, which the game and the tests
+# share: each table <Name> takes the quoted names of the header's <Name>Files
+# list, and WindowIcon its WindowIconFile. A file that is missing or is not
+# what its table needs stops the build.
 
 cmake_minimum_required(VERSION 3.16)
 
-set(StudentPictures)
-foreach(i RANGE 0 19)
-  string(LENGTH "${i}" len)
-  if(len EQUAL 1)
-    set(i "0${i}")
-  endif()
-  list(APPEND StudentPictures "lidi/${i}.bmp")
-endforeach()
-set(TeacherPictures)
-foreach(i RANGE 0 9)
-  list(APPEND TeacherPictures "profesor/0${i}.bmp")
-endforeach()
-set(GradePictures)
-foreach(i RANGE 0 4)
-  list(APPEND GradePictures "znamka/${i}.bmp")
-endforeach()
-set(BlastPictures)
-foreach(i RANGE 0 6)
-  list(APPEND BlastPictures "sestrel/${i}.bmp")
-endforeach()
-set(MenuSounds sounds/klik.wav sounds/select.wav)
-set(GameSounds)
-foreach(n hello hello1 hello2 hello3 dobra dobra1 dobra2 no stupid ops bum0 bum1 bum2 fire1 fire2)
-  list(APPEND GameSounds "sounds/${n}.wav")
-endforeach()
-set(WindowIcon icon.bmp)
+file(READ "${SRC}/Catalogue.h" catalogue)
 
 set(groups StudentPictures TeacherPictures GradePictures BlastPictures MenuSounds GameSounds WindowIcon)
+foreach(group IN LISTS groups)
+  if(group STREQUAL "WindowIcon")
+    string(REGEX MATCH "${group}File = \"[^\"]+\";" block "${catalogue}")
+  else()
+    string(REGEX MATCH "${group}Files\\[\\] = {[^}]*}" block "${catalogue}")
+  endif()
+  string(REGEX MATCHALL "\"[^\"]+\"" quoted "${block}")
+  if(NOT quoted)
+    message(FATAL_ERROR "Catalogue.h has no files for ${group}")
+  endif()
+  set(${group})
+  foreach(name IN LISTS quoted)
+    string(REPLACE "\"" "" name "${name}")
+    list(APPEND ${group} "${name}")
+  endforeach()
+endforeach()
 
 set(code "// Made by the build from the files in assets/; do not edit.\n#include \"assets/Embedded.h\"\n\nnamespace {\n")
 set(tables "}  // namespace\n\n")

@@ -2,11 +2,14 @@
 #include "assets/Embedded.h"
 #include "game/Form1.h"
 
+#include <string>
+
 namespace {
 
-void AddPictures(TDXImageList& list, const EmbeddedFile* files, int count, TColor key)
+template <size_t Count>
+void AddPictures(TDXImageList& list, const EmbeddedFile (&files)[Count], TColor key)
 {
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < Count; ++i) {
         TPictureCollectionItem& item = list.Add();
         item.Name = files[i].Name;
         item.Picture.LoadFromMemory(files[i].Data, files[i].Size);
@@ -16,13 +19,21 @@ void AddPictures(TDXImageList& list, const EmbeddedFile* files, int count, TColo
     }
 }
 
-void AddSounds(TDXWaveList& list, const EmbeddedFile* files, int count)
+template <size_t Count>
+void AddSounds(TDXWaveList& list, const EmbeddedFile (&files)[Count])
 {
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < Count; ++i) {
         TWaveCollectionItem& item = list.Add();
         item.Name = files[i].Name;
         item.LoadFromMemory(files[i].Data, files[i].Size);
     }
+}
+
+// "images/menu.bmp" gives "menu".
+std::string Stem(const std::string& path)
+{
+    const size_t start = path.rfind('/') + 1;
+    return path.substr(start, path.rfind('.') - start);
 }
 
 } // namespace
@@ -30,21 +41,17 @@ void AddSounds(TDXWaveList& list, const EmbeddedFile* files, int count)
 void TForm1::LoadAssets()
 {
     // The six menu pictures come from files at start-up; their items are empty until then.
-    static const char* const menuNames[6] = {"menu", "line", "new", "options", "ok", "autor"};
-    for (int i = 0; i < 6; ++i) {
-        TPictureCollectionItem& item = MenuList.Add();
-        item.Name = menuNames[i];
-    }
-    MenuList.Items(1).Transparent = true;
-    MenuList.Items(1).TransparentColor = clBlack;
-    MenuList.Items(4).Transparent = true;
-    MenuList.Items(4).TransparentColor = clWhite;
+    for (const char* file : Catalogue::MenuPicturesFiles) MenuList.Add().Name = Stem(file);
+    MenuList.Items(Catalogue::CursorBar).Transparent = true;
+    MenuList.Items(Catalogue::CursorBar).TransparentColor = clBlack;
+    MenuList.Items(Catalogue::CheckMark).Transparent = true;
+    MenuList.Items(Catalogue::CheckMark).TransparentColor = clWhite;
 
-    AddPictures(LidiList, StudentPictures, 20, clBlack);
-    AddPictures(ProfesorList, TeacherPictures, 10, clWhite);
-    AddPictures(ZnamkaList, GradePictures, 5, clWhite);
-    AddPictures(SestrelList, BlastPictures, 7, clBlack);
-    AddSounds(MenuWave, MenuSounds, 2);
-    AddSounds(GameWave, GameSounds, 15);
+    AddPictures(LidiList, StudentPictures, clBlack);
+    AddPictures(ProfesorList, TeacherPictures, clWhite);
+    AddPictures(ZnamkaList, GradePictures, clWhite);
+    AddPictures(SestrelList, BlastPictures, clBlack);
+    AddSounds(MenuWave, MenuSounds);
+    AddSounds(GameWave, GameSounds);
     Icon.LoadFromMemory(WindowIcon.Data, WindowIcon.Size);
 }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+struct Menu;
+
 // A one-byte boolean that keeps the byte it holds: any byte but 0 counts as
 // true, and a settings byte such as 07 is written back as 07 until toggled.
 struct ByteBool {
@@ -114,11 +116,24 @@ public:
 private:
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
-    // The cursor rules of the three menus.
-    void CursorDown(int entries, int firstY, int step);
-    void CursorUp(int entries, int firstY, int step);
-    // Back to the main menu with the cursor on its first entry.
+    // The steps of FormKeyDown: the menu sound, then one per screen, then Esc.
+    // A screen's step returns true where it ends the key.
+    void MenuSound(uint16_t Key);
+    void TopListKey(uint16_t Key);
+    bool OptionsKey(uint16_t Key);
+    bool StudentChoiceKey(uint16_t Key);
+    void MainMenuKey(uint16_t Key);
+    void EscKey();
+    // The cursor rules of the three menus (game/Menus.h).
+    void CursorDown(const Menu& menu);
+    void CursorUp(const Menu& menu);
+    void MoveCursor(const Menu& menu, uint16_t Key);
+    // A menu's screen with the cursor on its first entry, not yet painted.
+    void OpenMenu(const Menu& menu);
+    // Back to the main menu with the cursor on its first entry, painted.
     void BackToMainMenu();
+    // The game loop stopped, to be continued from the main menu.
+    void SuspendGame();
 };
 
 // The in-memory copy of the top list.

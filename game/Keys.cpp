@@ -1,209 +1,219 @@
-// The keyboard: menu sounds, the three menus and their cursor, the carousel,
-// the options, suspending and continuing, the top list and the display mode.
+// The keyboard: menu sounds, the menu cursors, the carousel, the options,
+// suspending and continuing a game, the top list, the display mode and closing.
+#include "assets/Catalogue.h"
 #include "game/Form1.h"
+#include "game/Menus.h"
 
 namespace {
 
-// The three menus: entries, the cursor's first y and its step.
-struct Menu {
-    int Entries;
-    int FirstY;
-    int Step;
-};
-constexpr Menu kMainMenu{7, 68, 32};
-constexpr Menu kStudentChoice{2, 332, 32};
-constexpr Menu kOptions{4, 145, 36};
-
-constexpr int kStudents = 20;
 constexpr int kMaxSpeed = 15;
 
 } // namespace
 
-void TForm1::CursorDown(int entries, int firstY, int step)
+void TForm1::CursorDown(const Menu& menu)
 {
-    CursorY += step;
+    CursorY += menu.Step;
     ++MenuItem;
-    if (MenuItem > entries) {
-        CursorY = firstY;
+    if (MenuItem > menu.Entries) {
+        CursorY = menu.FirstY;
         MenuItem = 1;
     }
 }
 
-void TForm1::CursorUp(int entries, int firstY, int step)
+void TForm1::CursorUp(const Menu& menu)
 {
-    CursorY -= step;
+    CursorY -= menu.Step;
     --MenuItem;
     if (MenuItem < 1) {
-        CursorY = firstY + (entries - 1) * step;
-        MenuItem = int8_t(entries);
+        CursorY = menu.FirstY + (menu.Entries - 1) * menu.Step;
+        MenuItem = int8_t(menu.Entries);
     }
+}
+
+void TForm1::MoveCursor(const Menu& menu, uint16_t Key)
+{
+    if (Key == VK_DOWN) CursorDown(menu);
+    if (Key == VK_UP) CursorUp(menu);
+}
+
+void TForm1::OpenMenu(const Menu& menu)
+{
+    Screen = menu.Screen;
+    CursorY = menu.FirstY;
+    MenuItem = 1;
 }
 
 void TForm1::BackToMainMenu()
 {
-    Screen = ScreenMainMenu;
-    CursorY = kMainMenu.FirstY;
-    MenuItem = 1;
+    OpenMenu(kMainMenu);
     scr1();
+}
+
+void TForm1::SuspendGame()
+{
+    Timer.SetEnabled(false);
+    CanResume = true;
 }
 
 void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
 {
-    const bool enter = Key == VK_RETURN;
+    MenuSound(Key);
 
-    // 1. Menu sounds; none where a game starts or resumes, which greets by itself.
-    if (Screen != ScreenPlaying && SoundOn) {
-        if (!enter) {
-            MenuWave.Items(0).Play(false);
-        } else if (!(MenuItem == 6 || (Screen == ScreenStudentChoice && MenuItem == 1) ||
-                     (Screen == ScreenMainMenu && MenuItem == 2))) {
-            MenuWave.Items(1).Play(false);
-        }
-    }
+    // Alt+Enter switches the display; the Enter still acts below.
+    if ((Shift & ssAlt) && Key == VK_RETURN) FullScreen();
 
-    // 2. Alt+Enter switches the display; the Enter still acts below.
-    if ((Shift & ssAlt) && enter) FullScreen();
-
-    // 3. Space: the top list. During a game it suspends the game first, as Esc
+    // Space: the top list. During a game it suspends the game first, as Esc
     // does, so that no game plays on behind another screen.
     if (Key == VK_SPACE && Screen != ScreenStartUp) {
-        if (Screen == ScreenPlaying) {
-            Timer.SetEnabled(false);
-            CanResume = true;
-        }
+        if (Screen == ScreenPlaying) SuspendGame();
         Screen = ScreenTopList;
     }
 
-    // 4. The top list, read and painted again at every key. Esc leaves it even
-    // when the list cannot be read, so a bad file cannot hold the player there.
-    if (Screen == ScreenTopList) {
-        if (Key == VK_ESCAPE) {
-            try {
-                ZobrazTopList();
-            } catch (...) {
-                BackToMainMenu();
-                throw;
-            }
-        } else {
-            ZobrazTopList();
-        }
-    }
+    // The screens in a fixed order. A step may switch the screen for the steps
+    // after it; a step that goes back to the main menu ends the key, so one key
+    // never acts on two menus. Esc comes last and sees the screen as left.
+    if (Screen == ScreenTopList) TopListKey(Key);
+    if (Screen == ScreenOptions && OptionsKey(Key)) return;
+    if (Screen == ScreenStudentChoice && StudentChoiceKey(Key)) return;
+    if (Screen == ScreenMainMenu) MainMenuKey(Key);
+    if (Key == VK_ESCAPE) EscKey();
+}
 
-    // 5. Options: read, changed, written, painted.
-    if (Screen == ScreenOptions) {
-        CtiNastaveni();
-        if (Key == VK_DOWN) CursorDown(kOptions.Entries, kOptions.FirstY, kOptions.Step);
-        if (Key == VK_UP) CursorUp(kOptions.Entries, kOptions.FirstY, kOptions.Step);
-        if (enter) {
-            switch (MenuItem) {
-            case 1:
-                SoundOn = !SoundOn;
-                break;
-            case 2:
-                FullScreenOn = !FullScreenOn;
-                FullScreen();
-                break;
-            case 3:
-                Speed = uint16_t(Speed + 1);
-                if (Speed > kMaxSpeed) Speed = 1;
-                break;
-            case 4:
-                BackToMainMenu();
-                return;
-            }
-        }
-        UlozNastaveni();
-        scr3();
+void TForm1::MenuSound(uint16_t Key)
+{
+    if (Screen == ScreenPlaying || !SoundOn) return;
+    if (Key != VK_RETURN) {
+        MenuWave.Items(Catalogue::Klik).Play(false);
+        return;
     }
+    // No sound where a game starts or resumes, which greets by itself. The
+    // continue entry's number counts on every screen.
+    const bool startsGame = MenuItem == EntryContinue || (Screen == ScreenStudentChoice && MenuItem == EntryPlay) ||
+                            (Screen == ScreenMainMenu && MenuItem == EntryLoad);
+    if (!startsGame) MenuWave.Items(Catalogue::Select).Play(false);
+}
 
-    // 6. Student choice: the carousel, the cursor, and a new game.
-    if (Screen == ScreenStudentChoice) {
-        if (Key == VK_LEFT)
-            for (int8_t& student : Carousel) student = int8_t(student + 1 > kStudents - 1 ? 0 : student + 1);
-        if (Key == VK_RIGHT)
-            for (int8_t& student : Carousel) student = int8_t(student - 1 < 0 ? kStudents - 1 : student - 1);
-        if (Key == VK_DOWN) CursorDown(kStudentChoice.Entries, kStudentChoice.FirstY, kStudentChoice.Step);
-        if (Key == VK_UP) CursorUp(kStudentChoice.Entries, kStudentChoice.FirstY, kStudentChoice.Step);
-        scr2();
-        if (enter) {
-            if (MenuItem == 1) {
-                StudentIndex = uint16_t(int16_t(Carousel[2]));
-                PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
-                NovejProfesor();
-                NovaHra();
-                SpustHru();
-                zobraz();
-            } else if (MenuItem == 2) {
-                BackToMainMenu();
-                return;
-            }
-        }
-    }
-
-    // 7. Main menu.
-    if (Screen == ScreenMainMenu) {
-        if (Key == VK_DOWN) CursorDown(kMainMenu.Entries, kMainMenu.FirstY, kMainMenu.Step);
-        if (Key == VK_UP) CursorUp(kMainMenu.Entries, kMainMenu.FirstY, kMainMenu.Step);
-        scr1();
-        if (enter) {
-            switch (MenuItem) {
-            case 1:
-                Screen = ScreenStudentChoice;
-                MenuItem = 1;
-                CursorY = kStudentChoice.FirstY;
-                scr2();
-                break;
-            case 2:
-                load();
-                break;
-            case 3:
-                if (CanResume) save();
-                break;
-            case 4:
-                Screen = ScreenOptions;
-                MenuItem = 1;
-                CursorY = kOptions.FirstY;
-                scr3();
-                break;
-            case 5:
-                scr5();
-                break;
-            case 6:
-                if (CanResume) SpustHru();
-                break;
-            case 7:
-                Close();
-                break;
-            }
-        }
-    }
-
-    // 8. Esc.
+void TForm1::TopListKey(uint16_t Key)
+{
+    // Read and painted again at every key. Esc leaves it even when the list
+    // cannot be read, so a bad file cannot hold the player there.
     if (Key == VK_ESCAPE) {
-        switch (Screen) {
-        case ScreenMainMenu:
-            Close();
-            break;
-        case ScreenStudentChoice:
-        case ScreenTopList:
-        case ScreenAuthor:
+        try {
+            ZobrazTopList();
+        } catch (...) {
             BackToMainMenu();
-            break;
-        case ScreenOptions:
-            Screen = ScreenMainMenu;
-            CursorY = kMainMenu.FirstY;
-            MenuItem = 1;
-            UlozNastaveni();
-            scr1();
-            break;
-        case ScreenPlaying:
-            Screen = ScreenMainMenu;
-            CursorY = kMainMenu.FirstY;
-            MenuItem = 1;
-            Timer.SetEnabled(false);
-            CanResume = true;
-            scr1();
-            break;
+            throw;
         }
+    } else {
+        ZobrazTopList();
+    }
+}
+
+bool TForm1::OptionsKey(uint16_t Key)
+{
+    // Read, changed, written, painted.
+    CtiNastaveni();
+    MoveCursor(kOptions, Key);
+    if (Key == VK_RETURN) {
+        switch (MenuItem) {
+        case EntrySound:
+            SoundOn = !SoundOn;
+            break;
+        case EntryFullScreen:
+            FullScreenOn = !FullScreenOn;
+            FullScreen();
+            break;
+        case EntrySpeed:
+            Speed = uint16_t(Speed + 1);
+            if (Speed > kMaxSpeed) Speed = 1;
+            break;
+        case EntryBackFromOptions:
+            BackToMainMenu();
+            return true;
+        }
+    }
+    UlozNastaveni();
+    scr3();
+    return false;
+}
+
+bool TForm1::StudentChoiceKey(uint16_t Key)
+{
+    // The carousel, the cursor, and a new game.
+    if (Key == VK_LEFT)
+        for (int8_t& student : Carousel) student = int8_t(student + 1 > Catalogue::Students - 1 ? 0 : student + 1);
+    if (Key == VK_RIGHT)
+        for (int8_t& student : Carousel) student = int8_t(student - 1 < 0 ? Catalogue::Students - 1 : student - 1);
+    MoveCursor(kStudentChoice, Key);
+    scr2();
+    if (Key == VK_RETURN) {
+        if (MenuItem == EntryPlay) {
+            StudentIndex = uint16_t(int16_t(Carousel[2]));
+            PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
+            NovejProfesor();
+            NovaHra();
+            SpustHru();
+            zobraz();
+        } else if (MenuItem == EntryBackFromStudents) {
+            BackToMainMenu();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm1::MainMenuKey(uint16_t Key)
+{
+    MoveCursor(kMainMenu, Key);
+    scr1();
+    if (Key != VK_RETURN) return;
+    switch (MenuItem) {
+    case EntryNewGame:
+        OpenMenu(kStudentChoice);
+        scr2();
+        break;
+    case EntryLoad:
+        load();
+        break;
+    case EntrySave:
+        if (CanResume) save();
+        break;
+    case EntryOptions:
+        OpenMenu(kOptions);
+        scr3();
+        break;
+    case EntryAuthor:
+        scr5();
+        break;
+    case EntryContinue:
+        if (CanResume) SpustHru();
+        break;
+    case EntryQuit:
+        Close();
+        break;
+    }
+}
+
+void TForm1::EscKey()
+{
+    switch (Screen) {
+    case ScreenMainMenu:
+        Close();
+        break;
+    case ScreenStudentChoice:
+    case ScreenTopList:
+    case ScreenAuthor:
+        BackToMainMenu();
+        break;
+    case ScreenOptions:
+        // The settings are written once more on the way out, before the menu is painted.
+        OpenMenu(kMainMenu);
+        UlozNastaveni();
+        scr1();
+        break;
+    case ScreenPlaying:
+        SuspendGame();
+        BackToMainMenu();
+        break;
     }
 }

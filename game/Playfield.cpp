@@ -1,4 +1,5 @@
 // The game itself: a new teacher and grade, a new game, starting the loop, and one tick.
+#include "assets/Catalogue.h"
 #include "common/Random.h"
 #include "game/Form1.h"
 
@@ -7,7 +8,8 @@ namespace {
 constexpr int kMissesPerGame = 15;
 constexpr int kCatchesPerSpeedUp = 50;
 constexpr int kRocketWidth = 12;
-constexpr int8_t kBlastFrames = 5;
+// BlastFrame counts the blast's frames down to 0, one a tick (zobraz).
+constexpr int8_t kBlastFrames = int8_t(Catalogue::BlastFrames.Count - 1);
 
 // Score changes per grade (GradeIndex 0 to 4), in multiples of Speed.
 constexpr int32_t kCaughtScore[5] = {200, 100, 0, -50, -100};
@@ -17,12 +19,18 @@ constexpr int32_t kShotDownScore[5] = {-100, -50, 0, 100, 200};
 // a score brought in from an edited saved game.
 int32_t AddScore(int32_t score, int32_t points) { return int32_t(uint32_t(score) + uint32_t(points)); }
 
+// One sound of the group, picked at random; with `wait`, returns when it has ended.
+void PlayOneOf(TDXWaveList& list, Catalogue::Group group, bool wait)
+{
+    list.Items(group.First + Random(group.Count)).Play(wait);
+}
+
 } // namespace
 
 void TForm1::NovejProfesor()
 {
-    TeacherIndex = uint16_t(Random(10));
-    GradeIndex = uint16_t(Random(5));
+    TeacherIndex = uint16_t(Random(Catalogue::Teachers));
+    GradeIndex = uint16_t(Random(Catalogue::Grades));
     GradeY = ProfesorList.Items(TeacherIndex).Height();
     TeacherX = Random(DXDraw1.SurfaceWidth() - ProfesorList.Items(TeacherIndex).Width());
 }
@@ -50,7 +58,7 @@ void TForm1::SpustHru()
     zobraz();
     CanResume = false;
     // The greeting holds the game until it has been said.
-    if (SoundOn) GameWave.Items(Random(4)).Play(true);
+    if (SoundOn) PlayOneOf(GameWave, Catalogue::Greetings, true);
 }
 
 void TForm1::TimerTimer(int /*LagCount*/)
@@ -67,7 +75,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         ShotX = PlayerX + LidiList.Items(StudentIndex).Width() / 2;
         ShotY = PlayerY;
         ShotFlying = true;
-        if (SoundOn) GameWave.Items(13 + Random(2)).Play(false);
+        if (SoundOn) PlayOneOf(GameWave, Catalogue::Launch, false);
     }
 
     GradeY = GradeY + int32_t(Speed);
@@ -78,7 +86,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
         const int32_t sw = LidiList.Items(StudentIndex).Width();
         if (GradeY + gh > PlayerY && PlayerX < TeacherX + gw && PlayerX + sw > TeacherX) {
-            if (SoundOn) GameWave.Items(GradeIndex < 3 ? 4 + Random(3) : 7 + Random(3)).Play(false);
+            if (SoundOn) PlayOneOf(GameWave, GradeIndex < 3 ? Catalogue::GoodCatch : Catalogue::BadCatch, false);
             Score = AddScore(Score, kCaughtScore[GradeIndex] * int32_t(Speed));
             if (GradeIndex == 4) FivesCaught = FivesCaught + 1;
             GradesCaught = GradesCaught + 1;
@@ -102,7 +110,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
             ShotDown = uint16_t(ShotDown + 1);
             BlastX = ShotX;
             BlastY = ShotY;
-            if (SoundOn) GameWave.Items(10 + Random(3)).Play(false);
+            if (SoundOn) PlayOneOf(GameWave, Catalogue::Blast, false);
             BlastFrame = kBlastFrames;
         }
     }

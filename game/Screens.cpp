@@ -1,4 +1,5 @@
 // The painters: each paints one whole screen into the back buffer and presents it.
+#include "assets/Catalogue.h"
 #include "game/Form1.h"
 #include "game/NumberFormat.h"
 
@@ -25,8 +26,8 @@ void SetFont(TCanvas& canvas, TColor color, int size)
 void TForm1::scr1()
 {
     DXDraw1.Fill(clBlack);
-    MenuList.Items(0).Draw(DXDraw1, 0, 0);
-    MenuList.Items(1).Draw(DXDraw1, 120, CursorY);
+    MenuList.Items(Catalogue::MainMenuPicture).Draw(DXDraw1, 0, 0);
+    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clBlack, 10);
     canvas.TextOut(40, 300, "Pro TOP 5 stiskni mezerník");
@@ -37,8 +38,8 @@ void TForm1::scr1()
 void TForm1::scr2()
 {
     DXDraw1.Fill(clBlack);
-    MenuList.Items(2).Draw(DXDraw1, 0, 0);
-    MenuList.Items(1).Draw(DXDraw1, 120, CursorY);
+    MenuList.Items(Catalogue::StudentChoicePicture).Draw(DXDraw1, 0, 0);
+    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
     static const int places[5][2] = {{40, 250}, {170, 200}, {285, 190}, {400, 200}, {550, 250}};
     for (int n = 0; n < 5; ++n) LidiList.Items(Carousel[n]).Draw(DXDraw1, places[n][0], places[n][1]);
     DXDraw1.Flip();
@@ -47,10 +48,10 @@ void TForm1::scr2()
 void TForm1::scr3()
 {
     DXDraw1.Fill(clBlack);
-    MenuList.Items(3).Draw(DXDraw1, 0, 0);
-    MenuList.Items(1).Draw(DXDraw1, 120, CursorY);
-    if (SoundOn) MenuList.Items(4).Draw(DXDraw1, 550, 145);
-    if (FullScreenOn) MenuList.Items(4).Draw(DXDraw1, 550, 181);
+    MenuList.Items(Catalogue::OptionsPicture).Draw(DXDraw1, 0, 0);
+    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
+    if (SoundOn) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 145);
+    if (FullScreenOn) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 181);
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clBlack, 18);
     canvas.TextOut(550, 220, std::to_string(Speed));
@@ -62,7 +63,7 @@ void TForm1::scr5()
 {
     Screen = ScreenAuthor;
     DXDraw1.Fill(clBlack);
-    MenuList.Items(5).Draw(DXDraw1, 0, 0);
+    MenuList.Items(Catalogue::AuthorPicture).Draw(DXDraw1, 0, 0);
     DXDraw1.Flip();
 }
 
@@ -98,15 +99,17 @@ void TForm1::zobraz()
     LidiList.Items(StudentIndex).Draw(DXDraw1, PlayerX, PlayerY);
     ProfesorList.Items(TeacherIndex).Draw(DXDraw1, TeacherX, 0);
     ZnamkaList.Items(GradeIndex).Draw(DXDraw1, TeacherX, GradeY);
-    if (ShotFlying) SestrelList.Items(6).Draw(DXDraw1, ShotX, ShotY);
+    if (ShotFlying) SestrelList.Items(Catalogue::Rocket).Draw(DXDraw1, ShotX, ShotY);
     if (BlastFrame >= 0) {
-        SestrelList.Items(5 - BlastFrame).Draw(DXDraw1, BlastX, BlastY);
+        SestrelList.Items(Catalogue::BlastFrames.Last() - BlastFrame).Draw(DXDraw1, BlastX, BlastY);
         --BlastFrame;
     }
 
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clWhite, 12);
     canvas.TextOut(0, 0, "FPS: " + std::to_string(Timer.FrameRate()));
+    // The panel's odd spellings ("Pocčet", "znamek") are the game's own texts,
+    // kept as they are on purpose.
     canvas.TextOut(220, 160, "Počet známek: " + std::to_string(GradesCaught));
     canvas.TextOut(220, 180, "Pocčet koulí: " + std::to_string(FivesCaught));
     canvas.TextOut(220, 200, "Pocčet sestřelených známek: " + std::to_string(ShotDown));

@@ -1,6 +1,10 @@
 // Start-up: the window's creation handler and the poll that paints the first frame.
+#include "assets/Catalogue.h"
 #include "common/Random.h"
 #include "game/Form1.h"
+#include "game/Menus.h"
+
+#include <iterator>
 
 void TForm1::FormCreate()
 {
@@ -16,16 +20,15 @@ void TForm1::FormCreate()
     }
 
     Randomize();
-    CursorY = 68;
-    MenuItem = 1;
+    // The main menu's cursor on its first entry; the menu itself waits until
+    // its pictures are in.
+    OpenMenu(kMainMenu);
     Screen = ScreenStartUp;
     for (int n = 1; n <= 5; ++n) Carousel[n - 1] = int8_t(n - 1);
 
-    static const char* const files[6] = {"images/menu.bmp",    "images/line.bmp", "images/new.bmp",
-                                         "images/options.bmp", "images/ok.bmp",   "images/autor.bmp"};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
-        item.Picture.LoadFromFile(files[i]);
+        item.Picture.LoadFromFile(Catalogue::MenuPicturesFiles[i]);
         item.Restore();
     }
 

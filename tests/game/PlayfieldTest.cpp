@@ -5,6 +5,9 @@
 #include "common/Random.h"
 
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -19,6 +22,11 @@ protected:
         StartGame();
         ASSERT_EQ(form->Screen, ScreenPlaying);
         ASSERT_TRUE(form->Timer.Enabled());
+        Quiet();
+    }
+
+    void Quiet()
+    {
         form->Speed = 3;
         form->PlayerX = 100;
         form->TeacherX = 400;
@@ -515,6 +523,71 @@ TEST_F(PlayfieldTest, GameSoundsOnlyWithSoundOn)
     }
     Hold(VK_UP, false);
     EXPECT_EQ(Requests(form->MenuWave, 0, 1), 0);
+}
+
+TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
+{
+    // Silent, so the greeting is not waited for; every request is still counted.
+    form->DXSound1.Finalize();
+    form->SoundOn = true;
+    const auto catchGrade = [this](int gradeIndex) {
+        form->PlayerX = 200;
+        GradeFallingOnStudent(gradeIndex);
+        Tick();
+    };
+    struct Case {
+        const char* event;
+        std::function<void()> act;
+        std::set<std::string> group; // the sounds the event may play, by name
+    } cases[] = {
+        {"a game resumes",
+         [this] {
+             Keys({VK_ESCAPE, VK_UP, VK_UP, VK_RETURN});
+         },
+         {"hello", "hello1", "hello2", "hello3"}},
+        {"a rocket is fired",
+         [this] {
+             Hold(VK_UP);
+             Tick();
+             Hold(VK_UP, false);
+         },
+         {"fire1", "fire2"}},
+        {"a grade 1 is caught", [&] { catchGrade(0); }, {"dobra", "dobra1", "dobra2"}},
+        {"a grade 2 is caught", [&] { catchGrade(1); }, {"dobra", "dobra1", "dobra2"}},
+        {"a grade 3 is caught", [&] { catchGrade(2); }, {"dobra", "dobra1", "dobra2"}},
+        {"a grade 4 is caught", [&] { catchGrade(3); }, {"no", "stupid", "ops"}},
+        {"a grade 5 is caught", [&] { catchGrade(4); }, {"no", "stupid", "ops"}},
+        {"a grade is shot down",
+         [this] {
+             RocketUnderGrade(2, 200);
+             Tick();
+         },
+         {"bum0", "bum1", "bum2"}},
+    };
+    TDXWaveList& sounds = form->GameWave;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        std::set<std::string> heard;
+        for (int n = 0; n < 60; ++n) {
+            Quiet();
+            form->Missed = 0; // no game ends on the way
+            std::vector<int> before;
+            for (int i = 0; i < sounds.Count(); ++i) before.push_back(sounds.Items(i).PlayRequests());
+            c.act();
+            int requests = 0;
+            for (int i = 0; i < sounds.Count(); ++i) {
+                const int played = sounds.Items(i).PlayRequests() - before[size_t(i)];
+                requests += played;
+                if (played) {
+                    heard.insert(sounds.Items(i).Name);
+                    EXPECT_EQ(c.group.count(sounds.Items(i).Name), 1u) << "played " << sounds.Items(i).Name;
+                }
+            }
+            ASSERT_EQ(requests, 1) << "time " << n + 1;
+        }
+        EXPECT_EQ(heard, c.group);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
