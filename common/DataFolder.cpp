@@ -1,5 +1,6 @@
 #include "common/DataFolder.h"
 
+#include "assets/Catalogue.h"
 #include "common/Exception.h"
 #include "common/LittleEndian.h"
 #include "common/Random.h"
@@ -13,8 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
-
-const char* const MenuPictureNames[6] = {"menu.bmp", "line.bmp", "new.bmp", "options.bmp", "ok.bmp", "autor.bmp"};
 
 namespace {
 
@@ -117,8 +116,8 @@ void PrepareDataFolder(const std::string& folder, const std::string& pictures)
     if (!Exists("images") && mkdir("images", 0700) != 0)
         throw Exception("Cannot create the folder " + folder + "/images: " + ErrorText(errno));
     std::vector<uint8_t> bytes;
-    for (const char* name : MenuPictureNames) {
-        std::string target = std::string("images/") + name;
+    for (const std::string target : Catalogue::MenuPicturesFiles) {
+        const std::string name = target.substr(target.rfind('/') + 1);
         if (Exists(target) || !ReadWhole(pictures + "/" + name, bytes)) continue;
         WriteWhole(folder, target, bytes.size(), bytes);
     }

@@ -17,9 +17,6 @@ std::string DataFolderPath(const std::string& dataDir);
 // tree's assets/images for a program run from its build folder.
 std::string MenuPicturesSource();
 
-// The names of the six menu pictures, in images/ of the data folder.
-extern const char* const MenuPictureNames[6];
-
 // Makes `folder` and its parents where missing (mode 0700), changes into it,
 // and puts in what is missing there: images/ with the six menu pictures
 // copied from `pictures`, presetb.sav (windowed, sound on), presetr.sav

@@ -1,6 +1,7 @@
 // The data folder: which one is chosen, and what preparing it puts there.
 #include "TestSupport.h"
 
+#include "assets/Catalogue.h"
 #include "common/DataFolder.h"
 #include "common/TopList.h"
 
@@ -105,8 +106,8 @@ TEST_F(DataFolderTest, AFreshFolderGetsThePicturesTheSettingsAndTheDefaultTopLis
         EXPECT_EQ(list[size_t(5 - k)].StudentIndex, 12 + k);
         EXPECT_EQ(list[size_t(5 - k)].Score, 5000 * k);
     }
-    for (const char* name : MenuPictureNames)
-        EXPECT_EQ(ReadBytes(std::string("images/") + name), ReadBytes(Pictures + "/" + name)) << name;
+    for (const std::string file : Catalogue::MenuPicturesFiles)
+        EXPECT_EQ(ReadBytes(file), ReadBytes(Pictures + file.substr(file.rfind('/')))) << file;
     EXPECT_EQ(FolderEntries("images").size(), 6u);
 }
 
