@@ -12,7 +12,6 @@ void AddPictures(TDXImageList& list, const EmbeddedFile* files, int count, TColo
         item.Picture.LoadFromMemory(files[i].Data, files[i].Size);
         item.Transparent = true;
         item.TransparentColor = key;
-        item.SystemMemory = true;
     }
 }
 

@@ -30,10 +30,11 @@ void Remove(std::vector<T*>& v, T* item)
 
 TApplication::TApplication(TClock& clock)
     : Title(TitleFromProgramPath(ProgramPath())),
+      sdl_(std::make_unique<Sdl>()),
       clock_(clock)
 {
     ErrorBox = [this](const std::string& caption, const std::string& text) {
-        SDL_Window* parent = mainForm_ ? mainForm_->Handle() : nullptr;
+        SDL_Window* parent = mainForm_ ? mainForm_->Internal().window : nullptr;
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent) != 0)
             SDL_Log("%s: %s", caption.c_str(), text.c_str());
     };
@@ -74,13 +75,13 @@ void TApplication::Run(TForm& form)
     SDL_Event event;
     while (!form.Closed()) {
         if (form.WantsIdleTicks()) {
-            while (!form.Closed() && SDL_PollEvent(&event)) form.HandleEvent(event);
+            while (!form.Closed() && SDL_PollEvent(&event)) form.Internal().HandleEvent(event);
         } else {
             int timeout = form.MsUntilNextTimer(clock_.NowMs());
             bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
             if (got) {
-                form.HandleEvent(event);
-                while (!form.Closed() && SDL_PollEvent(&event)) form.HandleEvent(event);
+                form.Internal().HandleEvent(event);
+                while (!form.Closed() && SDL_PollEvent(&event)) form.Internal().HandleEvent(event);
             }
         }
         if (form.Closed()) break;
@@ -93,34 +94,42 @@ void TApplication::Run(TForm& form)
     }
 }
 
+void TApplication::ProcessMessages()
+{
+    if (!mainForm_) return;
+    SDL_Event event;
+    while (!mainForm_->Closed() && SDL_PollEvent(&event)) mainForm_->Internal().HandleEvent(event);
+}
+
 TForm::TForm(TApplication& app)
-    : app_(app)
+    : app_(app),
+      sdl_(std::make_unique<Sdl>(*this))
 {
 }
 
 TForm::~TForm()
 {
-    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_->window) SDL_DestroyWindow(sdl_->window);
 }
 
 void TForm::SetBorderStyle(TBorderStyle style)
 {
     borderStyle_ = style;
-    if (window_) SDL_SetWindowBordered(window_, style == bsNone ? SDL_FALSE : SDL_TRUE);
+    if (sdl_->window) SDL_SetWindowBordered(sdl_->window, style == bsNone ? SDL_FALSE : SDL_TRUE);
 }
 
 void TForm::Show()
 {
-    if (window_) {
-        SDL_ShowWindow(window_);
+    if (sdl_->window) {
+        SDL_ShowWindow(sdl_->window);
         return;
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-    window_ = SDL_CreateWindow(Caption.c_str(), Left, Top, ClientWidth, ClientHeight, flags);
-    if (!window_) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
-    if (!Icon.Empty()) SDL_SetWindowIcon(window_, Icon.Surface());
-    SDL_RaiseWindow(window_);
+    sdl_->window = SDL_CreateWindow(Caption.c_str(), Left, Top, ClientWidth, ClientHeight, flags);
+    if (!sdl_->window) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
+    if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
+    SDL_RaiseWindow(sdl_->window);
     if (dxdraw_) {
         ApplyCursor(dxdraw_->Cursor());
         if (dxdraw_->AutoInitialize) dxdraw_->Initialize();
@@ -130,10 +139,10 @@ void TForm::Show()
 void TForm::Close()
 {
     closed_ = true;
-    if (window_) SDL_HideWindow(window_);
+    if (sdl_->window) SDL_HideWindow(sdl_->window);
 }
 
-bool TForm::Active() const { return window_ && SDL_GetKeyboardFocus() == window_; }
+bool TForm::Active() const { return sdl_->window && SDL_GetKeyboardFocus() == sdl_->window; }
 
 void TForm::AttachTimer(TDXTimer* timer) { dxTimers_.push_back(timer); }
 void TForm::DetachTimer(TDXTimer* timer) { Remove(dxTimers_, timer); }
@@ -142,31 +151,35 @@ void TForm::DetachTimer(TTimer* timer) { Remove(timers_, timer); }
 
 void TForm::ApplyCursor(TCursor cursor)
 {
-    if (window_) SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);
+    if (sdl_->window) SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);
 }
 
-void TForm::HandleEvent(const SDL_Event& event)
+void TForm::PressKey(uint16_t key, TShiftState shift)
+{
+    if (key == 0 || !OnKeyDown) return;
+    app_.Guard([&] { OnKeyDown(key, shift); });
+}
+
+void TForm::Sdl::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        Close();
+        form.Close();
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && dxdraw_) dxdraw_->Repaint();
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) form.Close();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && form.dxdraw_) form.dxdraw_->Repaint();
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        if (dxdraw_) dxdraw_->MarkLost();
+        if (form.dxdraw_) form.dxdraw_->MarkLost();
         break;
     case SDL_KEYDOWN: {
-        uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym);
-        if (vk == 0 || !OnKeyDown) break;
         TShiftState shift = 0;
         if (event.key.keysym.mod & KMOD_SHIFT) shift |= ssShift;
         if (event.key.keysym.mod & KMOD_ALT) shift |= ssAlt;
         if (event.key.keysym.mod & KMOD_CTRL) shift |= ssCtrl;
-        app_.Guard([&] { OnKeyDown(vk, shift); });
+        form.PressKey(VirtualKeyFromSdl(event.key.keysym.sym), shift);
         break;
     }
     default:

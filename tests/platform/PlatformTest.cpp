@@ -305,7 +305,7 @@ protected:
     TFakeClock clock;
     TApplication app{clock};
     TForm form{app};
-    TDXSound sound{form};
+    TDXSound sound;
     TDXWaveList waves{&sound};
     Bytes wav;
 };
