@@ -114,6 +114,9 @@ public:
 private:
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
+    // The window or the full screen, with its cursor and border; takes effect
+    // at the next initialisation of the surface.
+    void SetDisplayMode(bool fullScreen);
     // The cursor rules of the three menus.
     void CursorDown(int entries, int firstY, int step);
     void CursorUp(int entries, int firstY, int step);

@@ -6,14 +6,7 @@ void TForm1::FormCreate()
 {
     CtiNastaveni();
 
-    if (!FullScreenOn) {
-        DXDraw1.SetCursor(crDefault);
-        SetBorderStyle(bsDialog);
-        DXDraw1.Options &= ~unsigned(doFullScreen);
-    } else {
-        DXDraw1.SetCursor(crNone);
-        DXDraw1.Options |= doFullScreen;
-    }
+    SetDisplayMode(FullScreenOn);
 
     Randomize();
     CursorY = 68;
