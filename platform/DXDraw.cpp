@@ -83,21 +83,20 @@ void TDXDraw::Initialize()
     // the window manager.
     const bool fullScreen = (Options & doFullScreen) != 0;
     const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullScreen && !isFullScreen) owner_.Internal().RememberWindowedSize();
     if (fullScreen != isFullScreen &&
         SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw Exception("Display mode cannot be changed (640x480 16bit)");
-    if (!fullScreen) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        if (w != owner_.ClientWidth || h != owner_.ClientHeight)
-            SDL_SetWindowSize(window, owner_.ClientWidth, owner_.ClientHeight);
-    }
+    if (!fullScreen) owner_.Internal().Windowed();
     owner_.ApplyCursor(cursor_);
 
+    // Whole multiples of the picture keep its pixels square and sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     sdl_->renderer = SDL_CreateRenderer(window, -1, 0);
     if (!sdl_->renderer) throw Exception("Primary Surface cannot be made");
-    // The back buffer keeps the size of the window's client area; in full screen
-    // it is scaled to cover the screen, letterboxed where the aspect differs.
+    // The back buffer keeps the size of the form's client area whatever the
+    // window's size: the picture is scaled to fill the window or the screen
+    // with its aspect kept, letterboxed in black.
     width_ = owner_.ClientWidth;
     height_ = owner_.ClientHeight;
     SDL_RenderSetLogicalSize(sdl_->renderer, width_, height_);

@@ -42,6 +42,7 @@ TApplication::TApplication(TClock& clock)
 
 TApplication::~TApplication()
 {
+    sdl_->pads.CloseAll();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -51,6 +52,8 @@ void TApplication::Initialize()
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw Exception(std::string("The display cannot be opened: ") + SDL_GetError());
         sdlStarted_ = true;
+        // Gamepads are welcome, not needed: the game plays without them.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     CanvasFontFile();
 }
@@ -73,22 +76,27 @@ void TApplication::Run(TForm& form)
 {
     mainForm_ = &form;
     SDL_Event event;
+    auto handle = [&] { sdl_->HandleEvent(form, event, clock_.NowMs()); };
     while (!form.Closed()) {
         if (form.WantsIdleTicks()) {
-            while (!form.Closed() && SDL_PollEvent(&event)) form.Internal().HandleEvent(event);
+            while (!form.Closed() && SDL_PollEvent(&event)) handle();
         } else {
-            int timeout = form.MsUntilNextTimer(clock_.NowMs());
+            uint64_t nowMs = clock_.NowMs();
+            int timeout = form.MsUntilNextTimer(nowMs);
+            int repeat = sdl_->pads.MsUntilRepeat(nowMs);
+            if (repeat >= 0 && (timeout < 0 || repeat < timeout)) timeout = repeat;
             bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
             if (got) {
-                form.Internal().HandleEvent(event);
-                while (!form.Closed() && SDL_PollEvent(&event)) form.Internal().HandleEvent(event);
+                handle();
+                while (!form.Closed() && SDL_PollEvent(&event)) handle();
             }
         }
         if (form.Closed()) break;
         uint64_t now = clock_.NowMs();
+        sdl_->pads.Repeat(now, [&](uint16_t key) { form.PressKey(key); });
         form.PollTimers(now);
         if (form.WantsIdleTicks()) {
-            RefreshKeyStateFromSdl();
+            RefreshKeyStateFromSdl(sdl_->pads);
             form.TickDXTimers(now);
         }
     }
@@ -97,8 +105,15 @@ void TApplication::Run(TForm& form)
 void TApplication::ProcessMessages()
 {
     if (!mainForm_) return;
+    TForm& form = *mainForm_;
     SDL_Event event;
-    while (!mainForm_->Closed() && SDL_PollEvent(&event)) mainForm_->Internal().HandleEvent(event);
+    while (!form.Closed() && SDL_PollEvent(&event)) sdl_->HandleEvent(form, event, clock_.NowMs());
+    if (!form.Closed()) sdl_->pads.Repeat(clock_.NowMs(), [&](uint16_t key) { form.PressKey(key); });
+}
+
+void TApplication::Sdl::HandleEvent(TForm& form, const SDL_Event& event, uint64_t nowMs)
+{
+    if (!pads.HandleEvent(event, nowMs, [&](uint16_t key) { form.PressKey(key); })) form.Internal().HandleEvent(event);
 }
 
 TForm::TForm(TApplication& app)
@@ -115,7 +130,21 @@ TForm::~TForm()
 void TForm::SetBorderStyle(TBorderStyle style)
 {
     borderStyle_ = style;
-    if (sdl_->window) SDL_SetWindowBordered(sdl_->window, style == bsNone ? SDL_FALSE : SDL_TRUE);
+    // A window manager gives a full-screen window no frame, and SDL does not
+    // change the border of one: while the surface is down for a change of mode,
+    // or the window is full screen, the border waits until it is a window again.
+    SDL_Window* window = sdl_->window;
+    if (window && (!dxdraw_ || dxdraw_->Initialized()) && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowBordered(window, style == bsNone ? SDL_FALSE : SDL_TRUE);
+}
+
+int WindowScale(int clientWidth, int clientHeight, const TFrame& frame, int usableWidth, int usableHeight)
+{
+    int scale = 1;
+    while ((scale + 1) * clientWidth + frame.left + frame.right <= usableWidth &&
+           (scale + 1) * clientHeight + frame.top + frame.bottom <= usableHeight)
+        ++scale;
+    return scale;
 }
 
 void TForm::Show()
@@ -124,16 +153,48 @@ void TForm::Show()
         SDL_ShowWindow(sdl_->window);
         return;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // The first window: the largest whole multiple of the client size whose
+    // framed window fits the desktop's usable area, where the form put it if
+    // it fits there, else in the middle of that area.
+    int x = Left, y = Top, scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const TFrame& f = kFrameGuess;
+        scale = WindowScale(ClientWidth, ClientHeight, f, usable.w, usable.h);
+        if (x - f.left < usable.x || y - f.top < usable.y || x + scale * ClientWidth + f.right > usable.x + usable.w ||
+            y + scale * ClientHeight + f.bottom > usable.y + usable.h) {
+            x = usable.x + (usable.w - scale * ClientWidth) / 2;
+            y = usable.y + (usable.h - scale * ClientHeight + f.top - f.bottom) / 2;
+        }
+    }
+    sdl_->windowedWidth = scale * ClientWidth;
+    sdl_->windowedHeight = scale * ClientHeight;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-    sdl_->window = SDL_CreateWindow(Caption.c_str(), Left, Top, ClientWidth, ClientHeight, flags);
+    sdl_->window = SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags);
     if (!sdl_->window) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(sdl_->window, ClientWidth / 2, ClientHeight / 2);
     if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
     SDL_RaiseWindow(sdl_->window);
     if (dxdraw_) {
         ApplyCursor(dxdraw_->Cursor());
         if (dxdraw_->AutoInitialize) dxdraw_->Initialize();
     }
+}
+
+void TForm::Sdl::RememberWindowedSize()
+{
+    if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+}
+
+void TForm::Sdl::Windowed()
+{
+    SDL_SetWindowBordered(window, form.borderStyle_ == bsNone ? SDL_FALSE : SDL_TRUE);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (windowedWidth > 0 && (w != windowedWidth || h != windowedHeight))
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
 }
 
 void TForm::Close()
@@ -168,7 +229,10 @@ void TForm::Sdl::HandleEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) form.Close();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && form.dxdraw_) form.dxdraw_->Repaint();
+        // Uncovered or resized: the picture again, scaled to the new size.
+        if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            form.dxdraw_)
+            form.dxdraw_->Repaint();
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -179,7 +243,7 @@ void TForm::Sdl::HandleEvent(const SDL_Event& event)
         if (event.key.keysym.mod & KMOD_SHIFT) shift |= ssShift;
         if (event.key.keysym.mod & KMOD_ALT) shift |= ssAlt;
         if (event.key.keysym.mod & KMOD_CTRL) shift |= ssCtrl;
-        form.PressKey(VirtualKeyFromSdl(event.key.keysym.sym), shift);
+        form.PressKey(VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.mod), shift);
         break;
     }
     default:

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# On a 1920 x 1080 screen the first window is twice 640 x 480, the largest
+# whole multiple whose framed window fits the screen: 1280 x 960, framed, the
+# menu drawn at twice its size with square pixels.
+# Usage: window_scale.sh brelovka cistomat brelovka-defaults
+. "$(dirname "$0")/lib.sh"
+e2e_begin window_scale "$@"
+start_display 1920 1080
+
+dir="$E2E_TMP/player"
+prepare_folder "$dir"
+start_game "$dir"
+wait_game_window
+windowed_with_frame 1280 960
+menu_at_2x() {
+  local small
+  small=$(downscaled "$1" 2) && is_main_menu "$small"
+}
+wait_screen 20 menu-1280 menu_at_2x || fail "no main menu at twice its size"
+sharp_at "$LAST_SHOT" 2 || fail "the menu at twice its size is not scaled by whole pixels"
+
+# The frame fits on the screen.
+read -r w h x y <<<"$(window_geometry "$GAME_WIN")"
+read -r l r t b <<<"$(frame_extents "$GAME_WIN")"
+[ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le 1920 ] && [ $((y + h + b)) -le 1080 ] ||
+  fail "the framed window ($w x $h at $x,$y, frame $l $r $t $b) does not fit the screen"
+
+# Down moves the cursor as in a 640 x 480 window.
+press Down
+cursor_2() {
+  local small
+  small=$(downscaled "$1" 2) && main_menu_cursor_on "$small" 2
+}
+wait_screen 10 entry-2 cursor_2 || fail "Down did not move the cursor"
+press Escape
+wait_game_exit 15
+pass
