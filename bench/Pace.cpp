@@ -40,6 +40,19 @@ void PrintGaps(const char* name, const char* unit, const std::vector<uint64_t>& 
                 unit, span, double(ticks.size() - 1) / span, unit, double(worst) / 1e6, late);
 }
 
+// The real clock, counting the processor time that its waits take (the spin,
+// and falling asleep and waking up).
+class MeteredClock : public TSystemClock {
+public:
+    void SleepUntil(uint64_t deadline) override
+    {
+        const double before = CpuSeconds();
+        TSystemClock::SleepUntil(deadline);
+        waitCpu += CpuSeconds() - before;
+    }
+    double waitCpu = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,7 +64,7 @@ int main(int argc, char** argv)
     std::filesystem::current_path(dir);
     PrepareFolder(assets);
 
-    TSystemClock clock;
+    MeteredClock clock;
     TApplication app(clock);
     app.Initialize();
     TForm1 form(app);
@@ -70,7 +83,7 @@ int main(int argc, char** argv)
     form.scr1();
 
     // The main menu for `seconds`, then a game for `seconds`.
-    double menuCpu = 0, menuWall = 0, gameCpu = 0;
+    double menuCpu = 0, menuWall = 0, gameCpu = 0, waitAt = 0, gameWaitCpu = 0;
     double cpuAt = CpuSeconds();
     uint64_t wallAt = clock.Now();
     TTimer menuTime(form);
@@ -89,12 +102,16 @@ int main(int argc, char** argv)
     ticks.reserve(size_t(seconds * 100));
     auto onTick = form.Timer.OnTimer;
     form.Timer.OnTimer = [&](int lag) {
-        if (ticks.empty()) cpuAt = CpuSeconds();
+        if (ticks.empty()) {
+            cpuAt = CpuSeconds();
+            waitAt = clock.waitCpu;
+        }
         ticks.push_back(clock.Now());
         if (form.Missed >= 14) form.Missed = 0; // keep the game going
         onTick(lag);
         if (double(ticks.back() - ticks.front()) >= seconds * 1e9) {
             gameCpu = CpuSeconds() - cpuAt;
+            gameWaitCpu = clock.waitCpu - waitAt;
             form.Close();
         }
     };
@@ -102,8 +119,8 @@ int main(int argc, char** argv)
 
     PrintGaps("pace", "ticks", ticks);
     PrintGaps("bare", "frames", frames);
-    std::printf("cpu: game %.4f s over %.3f s with %zu ticks, menu %.4f s over %.3f s\n", gameCpu,
-                double(ticks.back() - ticks.front()) / 1e9, ticks.size() - 1, menuCpu, menuWall);
+    std::printf("cpu: game %.4f s over %.3f s with %zu ticks, menu %.4f s over %.3f s, the game's waits %.4f s\n",
+                gameCpu, double(ticks.back() - ticks.front()) / 1e9, ticks.size() - 1, menuCpu, menuWall, gameWaitCpu);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
     return 0;

@@ -76,7 +76,7 @@ echo "$pace $bare" | awk '{printf "| game loop pace over %s s | %s ticks/s, wors
 # cpu: game C s over S s with N ticks, menu M s over W s
 echo "$cpu" | awk -v t="$tick_cpu" '{
     over = ($3 - $9 * t / 1e6) / $6 * 100
-    printf "| processor time of a game beyond its ticks, over %s s | %.2f %% of a core (%s s, less %d ticks x %s us) | 9 %% (the spinning wait before) | | 2 %% or less |\n", $6, over, $3, $9, t
+    printf "| processor time of a game beyond its ticks, over %s s | %.2f %% of a core (%s s, less %d ticks x %s us; the waits themselves %.2f %%) | 9 %% (the spinning wait before) | | 2 %% or less |\n", $6, over, $3, $9, t, $20 / $6 * 100
     printf "| processor time of the main menu, over %s s | %.2f %% of a core | | | under 1 %% |\n", $15, $12 / $15 * 100 }'
 echo "| start-up to the first main menu (median of $RUNS) | $game_start ms | $bare_start ms (bare SDL window, one frame) | $(ratio "$game_start" "$bare_start") | 1.5 or less |"
 echo "| peak memory at the main menu | $mem_menu kB | $mem_bare kB | $(ratio "$mem_menu" "$mem_bare") | 1.2 or less |"
