@@ -155,30 +155,58 @@ void TForm::Show()
     }
     // The first window: the largest whole multiple of the client size whose
     // framed window fits the desktop's usable area, where the form put it if
-    // it fits there, else in the middle of that area.
-    int x = Left, y = Top, scale = 1;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        const TFrame& f = kFrameGuess;
-        scale = WindowScale(ClientWidth, ClientHeight, f, usable.w, usable.h);
-        if (x - f.left < usable.x || y - f.top < usable.y || x + scale * ClientWidth + f.right > usable.x + usable.w ||
-            y + scale * ClientHeight + f.bottom > usable.y + usable.h) {
-            x = usable.x + (usable.w - scale * ClientWidth) / 2;
-            y = usable.y + (usable.h - scale * ClientHeight + f.top - f.bottom) / 2;
-        }
-    }
-    sdl_->windowedWidth = scale * ClientWidth;
-    sdl_->windowedHeight = scale * ClientHeight;
+    // it fits there, else in the middle of that area. The frame is not known
+    // before the window manager has framed the window: a usual one is assumed,
+    // and the window sized again once the real one is known, if it asks.
+    sdl_->windowedWidth = ClientWidth;
+    sdl_->windowedHeight = ClientHeight;
+    int x = Left, y = Top;
+    sdl_->FirstPlace(kFrameGuess, x, y);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
     sdl_->window = SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags);
     if (!sdl_->window) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(sdl_->window, ClientWidth / 2, ClientHeight / 2);
+    sdl_->fitting = borderStyle_ != bsNone;
+    sdl_->FitToFrame();
     if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
     SDL_RaiseWindow(sdl_->window);
     if (dxdraw_) {
         ApplyCursor(dxdraw_->Cursor());
         if (dxdraw_->AutoInitialize) dxdraw_->Initialize();
+    }
+}
+
+bool TForm::Sdl::FirstPlace(const TFrame& f, int& x, int& y)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+    const int w = form.ClientWidth, h = form.ClientHeight;
+    const int scale = WindowScale(w, h, f, usable.w, usable.h);
+    if (x - f.left < usable.x || y - f.top < usable.y || x + scale * w + f.right > usable.x + usable.w ||
+        y + scale * h + f.bottom > usable.y + usable.h) {
+        x = usable.x + (usable.w - scale * w) / 2;
+        y = usable.y + (usable.h - scale * h + f.top - f.bottom) / 2;
+    }
+    const bool changed = scale * w != windowedWidth;
+    windowedWidth = scale * w;
+    windowedHeight = scale * h;
+    return changed;
+}
+
+void TForm::Sdl::FitToFrame()
+{
+    if (!fitting || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
+    TFrame frame{0, 0, 0, 0};
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 || frame.top <= 0)
+        return; // not framed yet
+    fitting = false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != windowedWidth || h != windowedHeight) return; // the player has sized it already
+    int x = form.Left, y = form.Top;
+    if (FirstPlace(frame, x, y)) {
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window, x, y);
     }
 }
 
@@ -228,6 +256,7 @@ void TForm::Sdl::HandleEvent(const SDL_Event& event)
         form.Close();
         break;
     case SDL_WINDOWEVENT:
+        FitToFrame();
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) form.Close();
         // Uncovered or resized: the picture again, scaled to the new size.
         if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&

@@ -77,6 +77,18 @@ private:
     uint64_t repeatDueMs_ = 0;
 };
 
+// The frame's edges around the client area, in pixels.
+struct TFrame {
+    int top, left, bottom, right;
+};
+// The frame that the window manager is expected to put around a window, before
+// one has been measured.
+constexpr TFrame kFrameGuess{40, 8, 8, 8};
+
+// The largest whole multiple of the client size whose framed window fits
+// into `usable` (the desktop less its panels); at least 1.
+int WindowScale(int clientWidth, int clientHeight, const TFrame& frame, int usableWidth, int usableHeight);
+
 struct TApplication::Sdl {
     // One event for the application: the gamepads' own, or the form's.
     void HandleEvent(TForm& form, const SDL_Event& event, uint64_t nowMs);
@@ -96,24 +108,21 @@ struct TForm::Sdl {
     void Windowed();
     // The size the window has now, to come back to after the full screen.
     void RememberWindowedSize();
+    // The first window's size (windowedWidth, windowedHeight) for a frame, and
+    // its place (x, y: where the form puts it, if it fits there). Returns
+    // whether the size changed; false without a desktop to measure.
+    bool FirstPlace(const TFrame& frame, int& x, int& y);
+    // Once the window manager has framed the first window: sizes it again if
+    // its real frame asks for another multiple than the frame assumed.
+    void FitToFrame();
 
     TForm& form;
     SDL_Window* window = nullptr;
     int windowedWidth = 0;
     int windowedHeight = 0;
+    bool fitting = false; // the first window waits for its frame
 };
 
-// The frame's edges around the client area, in pixels.
-struct TFrame {
-    int top, left, bottom, right;
-};
-// The frame that the window manager is expected to put around a window, before
-// one has been measured.
-constexpr TFrame kFrameGuess{40, 8, 8, 8};
-
-// The largest whole multiple of the client size whose framed window fits
-// into `usable` (the desktop less its panels); at least 1.
-int WindowScale(int clientWidth, int clientHeight, const TFrame& frame, int usableWidth, int usableHeight);
 
 struct TDXDraw::Sdl {
     SDL_Renderer* renderer = nullptr;
