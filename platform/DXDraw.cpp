@@ -101,7 +101,8 @@ void TDXDraw::Initialize()
     height_ = owner_.ClientHeight;
     SDL_RenderSetLogicalSize(sdl_->renderer, width_, height_);
     sdl_->textureFormat = NativeTextureFormat(sdl_->renderer);
-    sdl_->texture = SDL_CreateTexture(sdl_->renderer, sdl_->textureFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    sdl_->texture =
+        SDL_CreateTexture(sdl_->renderer, sdl_->textureFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     sdl_->backBuffer = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 16, SDL_PIXELFORMAT_RGB565);
     if (!sdl_->texture || !sdl_->backBuffer) {
         Finalize();
@@ -131,7 +132,8 @@ void TDXDraw::Finalize()
 void TDXDraw::RestoreLost()
 {
     if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
-    sdl_->texture = SDL_CreateTexture(sdl_->renderer, sdl_->textureFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    sdl_->texture =
+        SDL_CreateTexture(sdl_->renderer, sdl_->textureFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (sdl_->texture) lost_ = false;
 }
 
@@ -166,8 +168,8 @@ void TDXDraw::Present()
         lost_ = true;
         return;
     }
-    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGB565, sdl_->backBuffer->pixels, sdl_->backBuffer->pitch, sdl_->textureFormat,
-                      pixels, pitch);
+    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGB565, sdl_->backBuffer->pixels, sdl_->backBuffer->pitch,
+                      sdl_->textureFormat, pixels, pitch);
     SDL_UnlockTexture(sdl_->texture);
     SDL_RenderClear(sdl_->renderer);
     SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);

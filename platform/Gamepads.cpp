@@ -32,10 +32,7 @@ uint16_t ButtonKey(int button)
     }
 }
 
-bool StickNext(bool held, int value)
-{
-    return held ? value >= kStickOff : value >= kStickOn;
-}
+bool StickNext(bool held, int value) { return held ? value >= kStickOff : value >= kStickOn; }
 
 } // namespace
 
@@ -153,7 +150,6 @@ void TGamepads::AddHeld(std::array<bool, 256>& state) const
             if (pad.button[b])
                 if (uint16_t key = ButtonKey(b)) state[key] = true;
         // With a thumb on the d-pad, the fire key is under the other hand.
-        if (pad.button[SDL_CONTROLLER_BUTTON_A] || pad.button[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER])
-            state[VK_UP] = true;
+        if (pad.button[SDL_CONTROLLER_BUTTON_A] || pad.button[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER]) state[VK_UP] = true;
     }
 }

@@ -21,9 +21,9 @@ uint16_t KeypadKey(SDL_Keycode key, bool numLock)
         uint16_t digit, other;
     };
     static const Row rows[] = {
-        {SDLK_KP_0, 96, 45},  {SDLK_KP_1, 97, 35},      {SDLK_KP_2, 98, VK_DOWN},  {SDLK_KP_3, 99, 34},
+        {SDLK_KP_0, 96, 45},       {SDLK_KP_1, 97, 35},  {SDLK_KP_2, 98, VK_DOWN},   {SDLK_KP_3, 99, 34},
         {SDLK_KP_4, 100, VK_LEFT}, {SDLK_KP_5, 101, 12}, {SDLK_KP_6, 102, VK_RIGHT}, {SDLK_KP_7, 103, 36},
-        {SDLK_KP_8, 104, VK_UP}, {SDLK_KP_9, 105, 33},   {SDLK_KP_PERIOD, 110, 46},
+        {SDLK_KP_8, 104, VK_UP},   {SDLK_KP_9, 105, 33}, {SDLK_KP_PERIOD, 110, 46},
     };
     for (const Row& row : rows)
         if (row.key == key) return numLock ? row.digit : row.other;

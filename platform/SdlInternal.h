@@ -123,7 +123,6 @@ struct TForm::Sdl {
     bool fitting = false; // the first window waits for its frame
 };
 
-
 struct TDXDraw::Sdl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;

@@ -298,10 +298,16 @@ TEST(KeysTest, KeypadFollowsNumLock)
         uint16_t numLockOff, numLockOn;
     };
     const Row rows[] = {
-        {SDLK_KP_8, VK_UP, 104},    {SDLK_KP_2, VK_DOWN, 98},   {SDLK_KP_4, VK_LEFT, 100},
-        {SDLK_KP_6, VK_RIGHT, 102}, {SDLK_KP_5, 12, 101},       {SDLK_KP_0, 45, 96},
-        {SDLK_KP_ENTER, VK_RETURN, VK_RETURN}, {SDLK_RETURN, VK_RETURN, VK_RETURN},
-        {SDLK_UP, VK_UP, VK_UP},    {SDLK_8, '8', '8'},
+        {SDLK_KP_8, VK_UP, 104},
+        {SDLK_KP_2, VK_DOWN, 98},
+        {SDLK_KP_4, VK_LEFT, 100},
+        {SDLK_KP_6, VK_RIGHT, 102},
+        {SDLK_KP_5, 12, 101},
+        {SDLK_KP_0, 45, 96},
+        {SDLK_KP_ENTER, VK_RETURN, VK_RETURN},
+        {SDLK_RETURN, VK_RETURN, VK_RETURN},
+        {SDLK_UP, VK_UP, VK_UP},
+        {SDLK_8, '8', '8'},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(SDL_GetKeyName(row.key));
