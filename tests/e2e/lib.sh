@@ -775,3 +775,14 @@ sharp_at() {
   convert "$small" -sample "$((100 * k))%" "$back" || return 1
   [ "$(diff_count "$img" "$back" -)" -le 20 ]
 }
+
+# The game's window once it shows a picture: SDL may make the window anew when
+# its renderer first comes up, so the first window seen may go. Sets GAME_WIN.
+game_window_painted() {
+  local id file="$E2E_TMP/painted.png"
+  id=$(windows_named "$GAME_CAPTION")
+  [ "$(echo "$id" | wc -w)" = 1 ] || return 1
+  timeout 10 import -silent -window "$id" "$file" 2>/dev/null || return 1
+  awk -v f="$(non_black_fraction "$file")" 'BEGIN { exit !(f > 0.1) }' || return 1
+  GAME_WIN=$id
+}

@@ -78,6 +78,17 @@ write_bytes "$dir/presetb.sav" 01 00
 start_game "$dir"
 wait_game_window
 wait_for 10 covers_screen_of 1280 1024 || fail "with presetb.sav 01 00 the game did not start in full screen"
+# The menu at twice its size (1280 x 960, letterboxed) on the screen. SDL may
+# make the window anew when the renderer first comes up: the window to watch
+# is the one that shows the menu.
+full_menu_on_screen() {
+  local img small
+  img=$(shot full-start root)
+  small="${img%.png}-1x.png"
+  convert "$img" -crop 1280x960+0+32 +repage -sample 50% "$small" && is_main_menu "$small"
+}
+wait_for 20 full_menu_on_screen || fail "no main menu on the full screen at the start"
+GAME_WIN=$(wait_window "$GAME_CAPTION" 10) || fail "no window titled '$GAME_CAPTION'"
 press alt+Return
 windowed_with_frame 640 480
 press Escape

@@ -12,7 +12,8 @@ start_display 1920 1080
 dir="$E2E_TMP/player"
 prepare_folder "$dir"
 start_game "$dir"
-wait_game_window
+wait_for 30 game_window_painted || fail "no picture in a window titled '$GAME_CAPTION'"
+focus "$GAME_WIN"
 windowed_with_frame 1280 960
 menu_at_2x() {
   local small
@@ -46,7 +47,8 @@ stop_group "$XVFB_PID"
 OPENBOX_PID= XVFB_PID=
 start_display 1290 1000
 start_game "$dir"
-wait_game_window
+wait_for 30 game_window_painted || fail "no picture in a window titled '$GAME_CAPTION'"
+focus "$GAME_WIN"
 windowed_with_frame 1280 960
 frame_fits 1290 1000
 wait_screen 20 menu-1280-slim menu_at_2x || fail "no main menu at twice its size on the 1290 x 1000 screen"
