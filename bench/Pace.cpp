@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     form.scr1();
 
     // The main menu for `seconds`, then a game for `seconds`.
-    double menuCpu = 0, menuWall = 0, gameCpu = 0, waitAt = 0, gameWaitCpu = 0;
+    double menuCpu = 0, menuWall = 0, gameCpu = 0, waitAt = 0, gameWaitCpu = 0, tickCpu = 0;
     double cpuAt = CpuSeconds();
     uint64_t wallAt = clock.Now();
     TTimer menuTime(form);
@@ -108,7 +108,10 @@ int main(int argc, char** argv)
         }
         ticks.push_back(clock.Now());
         if (form.Missed >= 14) form.Missed = 0; // keep the game going
+        // The tick's own processor time: the whole tick less its wait for the frame.
+        const double cpuBefore = CpuSeconds(), waitBefore = clock.waitCpu;
         onTick(lag);
+        tickCpu += (CpuSeconds() - cpuBefore) - (clock.waitCpu - waitBefore);
         if (double(ticks.back() - ticks.front()) >= seconds * 1e9) {
             gameCpu = CpuSeconds() - cpuAt;
             gameWaitCpu = clock.waitCpu - waitAt;
@@ -119,8 +122,10 @@ int main(int argc, char** argv)
 
     PrintGaps("pace", "ticks", ticks);
     PrintGaps("bare", "frames", frames);
-    std::printf("cpu: game %.4f s over %.3f s with %zu ticks, menu %.4f s over %.3f s, the game's waits %.4f s\n",
-                gameCpu, double(ticks.back() - ticks.front()) / 1e9, ticks.size() - 1, menuCpu, menuWall, gameWaitCpu);
+    std::printf("cpu: game %.4f s over %.3f s with %zu ticks, menu %.4f s over %.3f s, the game's waits %.4f s, "
+                "the ticks' own %.4f s\n",
+                gameCpu, double(ticks.back() - ticks.front()) / 1e9, ticks.size() - 1, menuCpu, menuWall, gameWaitCpu,
+                tickCpu);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
     return 0;

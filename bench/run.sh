@@ -74,9 +74,12 @@ echo "|---|---|---|---|---|"
 echo "$frame" | awk '{sub(",", "", $11); printf "| one game tick with its frame | %s us | %s us (bare fill, upload, present) | %s | 1.3 or less |\n", $4, $8, $11}'
 echo "$pace $bare" | awk '{printf "| game loop pace over %s s | %s ticks/s, worst gap %s ms, %s gaps over 25 ms | bare loop: %s frames/s, worst gap %s ms, %s gaps over 25 ms | | 60 +- 0.5 |\n", $5, $8, $12, $14, $26, $30, $32}'
 # cpu: game C s over S s with N ticks, menu M s over W s
+# cpu: ... the game's waits W s, the ticks' own T s
 echo "$cpu" | awk -v t="$tick_cpu" '{
     over = ($3 - $9 * t / 1e6) / $6 * 100
-    printf "| processor time of a game beyond its ticks, over %s s | %.2f %% of a core (%s s, less %d ticks x %s us; the waits themselves %.2f %%) | 9 %% (the spinning wait before) | | 2 %% or less |\n", $6, over, $3, $9, t, $20 / $6 * 100
+    own = ($3 - $25) / $6 * 100
+    printf "| processor time of a game beyond its ticks, over %s s | %.2f %% of a core (%s s, less the ticks themselves, %s s or %.0f us each; the waits themselves %.2f %%) | 9 %% (the spinning wait before) | | 2 %% or less |\n", $6, own, $3, $25, $25 / $9 * 1e6, $20 / $6 * 100
+    printf "| the same, less %d ticks x the frame benchmark tick (%s us) | %.2f %% of a core | | | |\n", $9, t, over
     printf "| processor time of the main menu, over %s s | %.2f %% of a core | | | under 1 %% |\n", $15, $12 / $15 * 100 }'
 echo "| start-up to the first main menu (median of $RUNS) | $game_start ms | $bare_start ms (bare SDL window, one frame) | $(ratio "$game_start" "$bare_start") | 1.5 or less |"
 echo "| peak memory at the main menu | $mem_menu kB | $mem_bare kB | $(ratio "$mem_menu" "$mem_bare") | 1.2 or less |"
