@@ -173,9 +173,9 @@ TEST_F(GamepadTest, MenuWalkWithPressesAndRepeats)
         {"Start: back", [&] { Press(SDL_CONTROLLER_BUTTON_START); }, ScreenMainMenu, 1},
         {"A: the student choice", [&] { Press(SDL_CONTROLLER_BUTTON_A); }, ScreenStudentChoice, 1},
         {"stick right turns the carousel", [&] { Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767); }, ScreenStudentChoice, 1},
-        {"stick left of the middle", [&] { Axis(SDL_CONTROLLER_AXIS_LEFTX, 0); }, ScreenStudentChoice, 1},
+        {"stick back in the middle", [&] { Axis(SDL_CONTROLLER_AXIS_LEFTX, 0); }, ScreenStudentChoice, 1},
         {"d-pad down", [&] { Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, ScreenStudentChoice, 2},
-        {"A on Zpět", [&] { Press(SDL_CONTROLLER_BUTTON_A); }, ScreenMainMenu, 1},
+        {"A on the second entry: back", [&] { Press(SDL_CONTROLLER_BUTTON_A); }, ScreenMainMenu, 1},
     };
     for (const Step& step : steps) {
         step.act();
