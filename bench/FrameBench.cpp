@@ -62,7 +62,8 @@ void BM_GameTick(benchmark::State& state)
 }
 
 BENCHMARK(BM_BareFrame)->MinTime(2.0);
-BENCHMARK(BM_GameTick)->MinTime(2.0);
+// The processor time of the whole process: the renderer may work in threads of its own.
+BENCHMARK(BM_GameTick)->MinTime(2.0)->MeasureProcessCPUTime();
 
 // Prints the figures and the ratio of the tick to its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -74,20 +75,25 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            cpuTimes_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         double bare = times_["BM_BareFrame/min_time:2.000"];
-        double tick = times_["BM_GameTick/min_time:2.000"];
+        double tick = times_["BM_GameTick/min_time:2.000/process_time"];
+        double tickCpu = cpuTimes_["BM_GameTick/min_time:2.000/process_time"];
         if (bare > 0)
-            std::printf("frame cost: tick %.1f us, bare frame %.1f us, ratio %.3f\n", tick / 1000, bare / 1000,
-                        tick / bare);
+            std::printf("frame cost: tick %.1f us, bare frame %.1f us, ratio %.3f, tick processor time %.1f us\n",
+                        tick / 1000, bare / 1000, tick / bare, tickCpu / 1000);
     }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> cpuTimes_;
 };
 
 } // namespace

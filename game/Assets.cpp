@@ -15,7 +15,6 @@ void AddPictures(TDXImageList& list, const EmbeddedFile (&files)[Count], TColor 
         item.Picture.LoadFromMemory(files[i].Data, files[i].Size);
         item.Transparent = true;
         item.TransparentColor = key;
-        item.SystemMemory = true;
     }
 }
 

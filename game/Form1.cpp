@@ -8,7 +8,7 @@ TForm1::TForm1(TApplication& app)
       DXDraw1(*this),
       MenuList(DXDraw1),
       MenuWave(&DXSound1),
-      DXSound1(*this),
+      DXSound1(),
       LidiList(DXDraw1),
       Timer(*this),
       ProfesorList(DXDraw1),

@@ -116,6 +116,9 @@ public:
 private:
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
+    // The window or the full screen, with its cursor and border; takes effect
+    // at the next initialisation of the surface.
+    void SetDisplayMode(bool fullScreen);
     // The steps of FormKeyDown: the menu sound, then one per screen, then Esc.
     // A screen's step returns true where it ends the key.
     void MenuSound(uint16_t Key);

@@ -10,14 +10,7 @@ void TForm1::FormCreate()
 {
     CtiNastaveni();
 
-    if (!FullScreenOn) {
-        DXDraw1.SetCursor(crDefault);
-        SetBorderStyle(bsDialog);
-        DXDraw1.Options &= ~unsigned(doFullScreen);
-    } else {
-        DXDraw1.SetCursor(crNone);
-        DXDraw1.Options |= doFullScreen;
-    }
+    SetDisplayMode(FullScreenOn);
 
     Randomize();
     // The main menu's cursor on its first entry; the menu itself waits until

@@ -1,22 +1,42 @@
 #include "platform/Clock.h"
 
-#include <chrono>
-#include <thread>
+#include <sys/prctl.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+// How early the sleep ends before a deadline; the rest is spun. The kernel
+// wakes a sleeper within its timer slack plus the scheduler's latency, which
+// on an idle desktop is tens of microseconds.
+constexpr uint64_t kSpinNs = 100000;
+// The timer slack of the thread: how late the kernel may wake it to batch
+// wake-ups (50 us by default, more for background tasks).
+constexpr unsigned long kTimerSlackNs = 20000;
+
+timespec ToTimespec(uint64_t ns) { return timespec{time_t(ns / 1000000000), long(ns % 1000000000)}; }
+
+} // namespace
+
+TSystemClock::TSystemClock() { prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0); }
 
 uint64_t TSystemClock::Now()
 {
-    using namespace std::chrono;
-    return uint64_t(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000000 + uint64_t(ts.tv_nsec);
 }
 
 void TSystemClock::SleepUntil(uint64_t deadline)
 {
-    // Sleep until about 1.5 ms before the deadline (the scheduler may oversleep by a
-    // fraction of a millisecond), then spin for the rest.
-    constexpr uint64_t kSpinNs = 1500000;
-    uint64_t now = Now();
-    if (deadline > now + kSpinNs) std::this_thread::sleep_for(std::chrono::nanoseconds(deadline - now - kSpinNs));
+    // Sleep on the absolute deadline less the spin, so that no time is lost
+    // between reading the clock and falling asleep, then spin the rest.
+    if (deadline > kSpinNs) {
+        const timespec wake = ToTimespec(deadline - kSpinNs);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        }
+    }
     while (Now() < deadline) {
-        std::this_thread::yield();
     }
 }

@@ -14,9 +14,12 @@ public:
     uint64_t NowMs() { return Now() / 1000000; }
 };
 
-// The real monotonic clock: sleeps until just before a deadline, then spins.
+// The real monotonic clock: sleeps on an absolute deadline until a fraction
+// of a millisecond before it, then spins. Made, it gives the thread a small
+// timer slack, so that the kernel wakes it close to the deadline.
 class TSystemClock : public TClock {
 public:
+    TSystemClock();
     uint64_t Now() override;
     void SleepUntil(uint64_t deadline) override;
 };

@@ -32,7 +32,7 @@ uint32_t NativeTextureFormat(SDL_Renderer* renderer)
 
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
-    SDL_Surface* target = owner_.BackBuffer();
+    SDL_Surface* target = owner_.Internal().backBuffer;
     if (!target) throw Exception("Canvas does not allow drawing");
     held_ = true;
     SDL_Surface* rendered = RenderCanvasText(Font.Size, Font.Color, text);
@@ -48,7 +48,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
 }
 
 TDXDraw::TDXDraw(TForm& owner)
-    : owner_(owner)
+    : owner_(owner),
+      sdl_(std::make_unique<Sdl>())
 {
     owner_.AttachDXDraw(this);
 }
@@ -75,39 +76,39 @@ void TDXDraw::SetCursor(TCursor cursor)
 void TDXDraw::Initialize()
 {
     if (initialized_) Finalize();
-    SDL_Window* window = owner_.Handle();
+    SDL_Window* window = owner_.Internal().window;
     if (!window) return; // comes up when the window is first shown
 
     // Change the window only where it differs: each change is a round trip to
     // the window manager.
     const bool fullScreen = (Options & doFullScreen) != 0;
     const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullScreen && !isFullScreen) owner_.Internal().RememberWindowedSize();
     if (fullScreen != isFullScreen &&
         SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw Exception("Display mode cannot be changed (640x480 16bit)");
-    if (!fullScreen) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        if (w != owner_.ClientWidth || h != owner_.ClientHeight)
-            SDL_SetWindowSize(window, owner_.ClientWidth, owner_.ClientHeight);
-    }
+    if (!fullScreen) owner_.Internal().Windowed();
     owner_.ApplyCursor(cursor_);
 
-    renderer_ = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer_) throw Exception("Primary Surface cannot be made");
-    // The back buffer keeps the size of the window's client area; in full screen
-    // it is scaled to cover the screen, letterboxed where the aspect differs.
+    // Whole multiples of the picture keep its pixels square and sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    sdl_->renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!sdl_->renderer) throw Exception("Primary Surface cannot be made");
+    // The back buffer keeps the size of the form's client area whatever the
+    // window's size: the picture is scaled to fill the window or the screen
+    // with its aspect kept, letterboxed in black.
     width_ = owner_.ClientWidth;
     height_ = owner_.ClientHeight;
-    SDL_RenderSetLogicalSize(renderer_, width_, height_);
-    textureFormat_ = NativeTextureFormat(renderer_);
-    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    backBuffer_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 16, SDL_PIXELFORMAT_RGB565);
-    if (!texture_ || !backBuffer_) {
+    SDL_RenderSetLogicalSize(sdl_->renderer, width_, height_);
+    sdl_->textureFormat = NativeTextureFormat(sdl_->renderer);
+    sdl_->texture =
+        SDL_CreateTexture(sdl_->renderer, sdl_->textureFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    sdl_->backBuffer = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 16, SDL_PIXELFORMAT_RGB565);
+    if (!sdl_->texture || !sdl_->backBuffer) {
         Finalize();
         throw Exception("Surface cannot be made");
     }
-    SDL_FillRect(backBuffer_, nullptr, 0);
+    SDL_FillRect(sdl_->backBuffer, nullptr, 0);
     canvas_.reset();
     initialized_ = true;
     lost_ = false;
@@ -116,23 +117,24 @@ void TDXDraw::Initialize()
 
 void TDXDraw::Finalize()
 {
-    if (!initialized_ && !renderer_ && !backBuffer_) return;
+    if (!initialized_ && !sdl_->renderer && !sdl_->backBuffer) return;
     initialized_ = false;
     for (TDXImageList* list : lists_) list->ReleaseCopies();
     canvas_.reset();
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    if (backBuffer_) SDL_FreeSurface(backBuffer_);
-    backBuffer_ = nullptr;
+    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+    sdl_->texture = nullptr;
+    if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
+    sdl_->renderer = nullptr;
+    if (sdl_->backBuffer) SDL_FreeSurface(sdl_->backBuffer);
+    sdl_->backBuffer = nullptr;
 }
 
 void TDXDraw::RestoreLost()
 {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (texture_) lost_ = false;
+    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+    sdl_->texture =
+        SDL_CreateTexture(sdl_->renderer, sdl_->textureFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (sdl_->texture) lost_ = false;
 }
 
 bool TDXDraw::CanDraw()
@@ -142,14 +144,14 @@ bool TDXDraw::CanDraw()
         RestoreLost();
         for (TDXImageList* list : lists_) list->Restore();
     }
-    return !lost_ && backBuffer_ && texture_;
+    return !lost_ && sdl_->backBuffer && sdl_->texture;
 }
 
 void TDXDraw::Fill(TColor color)
 {
-    if (!backBuffer_) return;
-    SDL_FillRect(backBuffer_, nullptr,
-                 SDL_MapRGB(backBuffer_->format, GetRValue(color), GetGValue(color), GetBValue(color)));
+    if (!sdl_->backBuffer) return;
+    SDL_FillRect(sdl_->backBuffer, nullptr,
+                 SDL_MapRGB(sdl_->backBuffer->format, GetRValue(color), GetGValue(color), GetBValue(color)));
 }
 
 TCanvas& TDXDraw::Canvas()
@@ -162,16 +164,16 @@ void TDXDraw::Present()
 {
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(sdl_->texture, nullptr, &pixels, &pitch) != 0) {
         lost_ = true;
         return;
     }
-    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGB565, backBuffer_->pixels, backBuffer_->pitch, textureFormat_,
-                      pixels, pitch);
-    SDL_UnlockTexture(texture_);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGB565, sdl_->backBuffer->pixels, sdl_->backBuffer->pitch,
+                      sdl_->textureFormat, pixels, pitch);
+    SDL_UnlockTexture(sdl_->texture);
+    SDL_RenderClear(sdl_->renderer);
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_->renderer);
 }
 
 void TDXDraw::Flip()
@@ -198,13 +200,13 @@ void TDXDraw::Repaint()
 
 uint16_t TDXDraw::Pixel(int x, int y) const
 {
-    if (!backBuffer_ || x < 0 || y < 0 || x >= backBuffer_->w || y >= backBuffer_->h) return 0;
-    auto* row = static_cast<const uint8_t*>(backBuffer_->pixels) + size_t(y) * size_t(backBuffer_->pitch);
+    if (!sdl_->backBuffer || x < 0 || y < 0 || x >= sdl_->backBuffer->w || y >= sdl_->backBuffer->h) return 0;
+    auto* row = static_cast<const uint8_t*>(sdl_->backBuffer->pixels) + size_t(y) * size_t(sdl_->backBuffer->pitch);
     return reinterpret_cast<const uint16_t*>(row)[x];
 }
 
 void TDXDraw::SaveBackBuffer(const std::string& path) const
 {
-    if (!backBuffer_) throw Exception("Surface cannot be made");
-    if (SDL_SaveBMP(backBuffer_, path.c_str()) != 0) throw Exception("Cannot create file " + path);
+    if (!sdl_->backBuffer) throw Exception("Surface cannot be made");
+    if (SDL_SaveBMP(sdl_->backBuffer, path.c_str()) != 0) throw Exception("Cannot create file " + path);
 }

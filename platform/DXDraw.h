@@ -9,24 +9,12 @@
 #include <string>
 #include <vector>
 
-struct SDL_Surface;
-struct SDL_Renderer;
-struct SDL_Texture;
-
 class TForm;
 class TDXDraw;
 class TDXImageList;
 
 enum TDXDrawOption : unsigned {
     doFullScreen = 1u << 0,
-    doAllowReboot = 1u << 1,
-    doWaitVBlank = 1u << 2,
-    doCenter = 1u << 3,
-    doDirectX7Mode = 1u << 4,
-    doHardware = 1u << 5,
-    doSelectDriver = 1u << 6,
-    doFlip = 1u << 7,
-    doStretch = 1u << 8,
 };
 using TDXDrawOptions = unsigned;
 
@@ -73,7 +61,7 @@ public:
     TDXDraw& operator=(const TDXDraw&) = delete;
 
     // What the game asks for; a change of doFullScreen takes effect at the next Initialize.
-    TDXDrawOptions Options = doAllowReboot | doWaitVBlank | doCenter | doDirectX7Mode | doHardware | doSelectDriver;
+    TDXDrawOptions Options = 0;
     bool AutoInitialize = true;
 
     // Brings the surface up in the mode that Options asks for. Raises
@@ -100,8 +88,6 @@ public:
     // Presents the current back buffer again without waiting (the window was uncovered).
     void Repaint();
 
-    // The back buffer, for the image lists and for tests. Null while not initialised.
-    SDL_Surface* BackBuffer() const { return backBuffer_; }
     // One pixel of the back buffer as RGB565.
     uint16_t Pixel(int x, int y) const;
     // Writes the back buffer to a BMP file (screenshots, golden images).
@@ -114,6 +100,10 @@ public:
     // Called by the window when the renderer lost its textures.
     void MarkLost() { lost_ = true; }
 
+    // The renderer, its texture and the back buffer, for the platform's own sources.
+    struct Sdl;
+    Sdl& Internal() const { return *sdl_; }
+
 private:
     void Present();
     void RestoreLost();
@@ -124,10 +114,7 @@ private:
     int width_ = 640;
     int height_ = 480;
     TCursor cursor_ = crDefault;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    uint32_t textureFormat_ = 0;
-    SDL_Surface* backBuffer_ = nullptr;
+    std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<TCanvas> canvas_;
     std::vector<TDXImageList*> lists_;
     uint64_t nextFrame_ = 0;

@@ -4,30 +4,32 @@
 #include "platform/DXDraw.h"
 #include "platform/SdlInternal.h"
 
-TPictureCollectionItem::~TPictureCollectionItem() { ReleaseCopy(); }
-
-void TPictureCollectionItem::ReleaseCopy()
+TPictureCollectionItem::TPictureCollectionItem(TDXDraw& dxdraw)
+    : dxdraw_(dxdraw)
 {
-    if (copy_) SDL_FreeSurface(copy_);
-    copy_ = nullptr;
 }
+
+TPictureCollectionItem::~TPictureCollectionItem() = default;
+
+void TPictureCollectionItem::ReleaseCopy() { copy_.reset(); }
 
 void TPictureCollectionItem::Restore()
 {
     ReleaseCopy();
     if (!dxdraw_.Initialized() || Picture.Empty()) return;
-    copy_ = SDL_ConvertSurfaceFormat(Picture.Surface(), SDL_PIXELFORMAT_RGB565, 0);
-    if (!copy_) throw Exception("Surface cannot be made");
-    if (Transparent) SDL_SetColorKey(copy_, SDL_TRUE, Rgb565(TransparentColor));
-    SDL_SetSurfaceRLE(copy_, Transparent ? 1 : 0);
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(Picture.Surface()->s, SDL_PIXELFORMAT_RGB565, 0);
+    if (!copy) throw Exception("Surface cannot be made");
+    copy_ = std::make_unique<TSurface>(copy);
+    if (Transparent) SDL_SetColorKey(copy, SDL_TRUE, Rgb565(TransparentColor));
+    SDL_SetSurfaceRLE(copy, Transparent ? 1 : 0);
 }
 
-void TPictureCollectionItem::Draw(TDXDraw& dest, int x, int y, int /*patternIndex*/)
+void TPictureCollectionItem::Draw(TDXDraw& dest, int x, int y)
 {
-    SDL_Surface* target = dest.BackBuffer();
+    SDL_Surface* target = dest.Internal().backBuffer;
     if (!copy_ || !target) return;
-    SDL_Rect dst{x, y, copy_->w, copy_->h};
-    SDL_BlitSurface(copy_, nullptr, target, &dst);
+    SDL_Rect dst{x, y, copy_->s->w, copy_->s->h};
+    SDL_BlitSurface(copy_->s, nullptr, target, &dst);
 }
 
 TDXImageList::TDXImageList(TDXDraw& dxdraw)

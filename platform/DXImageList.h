@@ -9,15 +9,11 @@
 #include <memory>
 #include <string>
 
-struct SDL_Surface;
 class TDXDraw;
 
 class TPictureCollectionItem {
 public:
-    explicit TPictureCollectionItem(TDXDraw& dxdraw)
-        : dxdraw_(dxdraw)
-    {
-    }
+    explicit TPictureCollectionItem(TDXDraw& dxdraw);
     ~TPictureCollectionItem();
     TPictureCollectionItem(const TPictureCollectionItem&) = delete;
     TPictureCollectionItem& operator=(const TPictureCollectionItem&) = delete;
@@ -26,9 +22,6 @@ public:
     TPicture Picture;
     bool Transparent = false;
     TColor TransparentColor = clBlack;
-    bool SystemMemory = false;
-    int PatternWidth = 0;
-    int PatternHeight = 0;
 
     int Width() const { return Picture.Width(); }
     int Height() const { return Picture.Height(); }
@@ -41,11 +34,11 @@ public:
 
     // Copies the picture with its top-left corner at (x, y), clipped at the
     // surface's edges. Draws nothing without a drawable copy.
-    void Draw(TDXDraw& dest, int x, int y, int patternIndex = 0);
+    void Draw(TDXDraw& dest, int x, int y);
 
 private:
     TDXDraw& dxdraw_;
-    SDL_Surface* copy_ = nullptr;
+    std::unique_ptr<TSurface> copy_;
 };
 
 class TDXImageList {

@@ -11,9 +11,39 @@ namespace {
 // Enough voices for any burst of the game's sounds; more are added only when all are busy.
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
+
+// Plays a chunk once, on a free channel or a new one. Returns the channel, or -1.
+int PlayChunk(Mix_Chunk* chunk)
+{
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        // Every voice is busy: add voices rather than drop the request.
+        int count = Mix_AllocateChannels(-1);
+        if (count < kMaxChannels) {
+            Mix_AllocateChannels(std::min(kMaxChannels, count * 2));
+            channel = Mix_PlayChannel(-1, chunk, 0);
+        }
+    }
+    return channel;
+}
+
+// Waits until the channel has finished, looking again every 10 ms.
+void WaitFor(int channel)
+{
+    if (channel < 0) return;
+    while (Mix_Playing(channel)) SDL_Delay(10);
+}
+
 } // namespace
 
-TDXSound::TDXSound(TForm& /*owner*/) {}
+struct TWaveCollectionItem::Chunk {
+    explicit Chunk(Mix_Chunk* c)
+        : c(c)
+    {
+    }
+    ~Chunk() { Mix_FreeChunk(c); }
+    Mix_Chunk* c;
+};
 
 TDXSound::~TDXSound() { Finalize(); }
 
@@ -41,28 +71,12 @@ void TDXSound::Finalize()
 
 int TDXSound::PlayingCount() const { return initialized_ ? Mix_Playing(-1) : 0; }
 
-int TDXSound::Play(Mix_Chunk* chunk)
+TWaveCollectionItem::TWaveCollectionItem(TDXSound& sound)
+    : sound_(sound)
 {
-    if (!initialized_ || !chunk) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel < 0) {
-        // Every voice is busy: add voices rather than drop the request.
-        int count = Mix_AllocateChannels(-1);
-        if (count < kMaxChannels) {
-            Mix_AllocateChannels(std::min(kMaxChannels, count * 2));
-            channel = Mix_PlayChannel(-1, chunk, 0);
-        }
-    }
-    return channel;
 }
 
-void TDXSound::WaitFor(int channel)
-{
-    if (!initialized_ || channel < 0) return;
-    while (Mix_Playing(channel)) SDL_Delay(10);
-}
-
-TWaveCollectionItem::~TWaveCollectionItem() { ReleaseChunk(); }
+TWaveCollectionItem::~TWaveCollectionItem() = default;
 
 void TWaveCollectionItem::LoadFromMemory(const void* data, size_t size)
 {
@@ -87,21 +101,20 @@ void TWaveCollectionItem::Restore()
 {
     ReleaseChunk();
     if (!sound_.Initialized() || !data_) return;
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(data_, int(size_)), 1);
+    if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data_, int(size_)), 1))
+        chunk_ = std::make_unique<Chunk>(chunk);
 }
 
-void TWaveCollectionItem::ReleaseChunk()
-{
-    if (chunk_) Mix_FreeChunk(chunk_);
-    chunk_ = nullptr;
-}
+void TWaveCollectionItem::ReleaseChunk() { chunk_.reset(); }
 
 void TWaveCollectionItem::Play(bool wait)
 {
     ++playRequests_;
+    if (!sound_.Initialized()) return;
     if (!chunk_) Restore();
-    int channel = sound_.Play(chunk_);
-    if (wait) sound_.WaitFor(channel);
+    if (!chunk_) return;
+    int channel = PlayChunk(chunk_->c);
+    if (wait) WaitFor(channel);
 }
 
 TWaveCollectionItem& TDXWaveList::Items(int index)

@@ -4,14 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
-
-class TForm;
-struct Mix_Chunk;
 
 class TDXSound {
 public:
-    explicit TDXSound(TForm& owner);
+    TDXSound() = default;
     ~TDXSound();
     TDXSound(const TDXSound&) = delete;
     TDXSound& operator=(const TDXSound&) = delete;
@@ -27,11 +25,6 @@ public:
     // Channels playing right now (tests).
     int PlayingCount() const;
 
-    // Plays a chunk once, on a free channel or a new one. Returns the channel, or -1.
-    int Play(Mix_Chunk* chunk);
-    // Waits until the channel has finished, looking again every 10 ms.
-    void WaitFor(int channel);
-
 private:
     bool initialized_ = false;
 };
@@ -46,17 +39,12 @@ struct TWaveFormat {
 
 class TWaveCollectionItem {
 public:
-    explicit TWaveCollectionItem(TDXSound& sound)
-        : sound_(sound)
-    {
-    }
+    explicit TWaveCollectionItem(TDXSound& sound);
     ~TWaveCollectionItem();
     TWaveCollectionItem(const TWaveCollectionItem&) = delete;
     TWaveCollectionItem& operator=(const TWaveCollectionItem&) = delete;
 
     std::string Name;
-    bool Looped = false;
-    int MaxPlayingCount = 0;
 
     // A RIFF/WAVE file in memory; the bytes must outlive the item. Raises
     // "Wave format not supported" for anything but a valid WAVE file.
@@ -77,7 +65,8 @@ private:
     const void* data_ = nullptr;
     size_t size_ = 0;
     TWaveFormat format_;
-    Mix_Chunk* chunk_ = nullptr;
+    struct Chunk; // the mixer's copy
+    std::unique_ptr<Chunk> chunk_;
     int playRequests_ = 0;
 };
 

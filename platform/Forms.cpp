@@ -30,10 +30,11 @@ void Remove(std::vector<T*>& v, T* item)
 
 TApplication::TApplication(TClock& clock)
     : Title(TitleFromProgramPath(ProgramPath())),
+      sdl_(std::make_unique<Sdl>()),
       clock_(clock)
 {
     ErrorBox = [this](const std::string& caption, const std::string& text) {
-        SDL_Window* parent = mainForm_ ? mainForm_->Handle() : nullptr;
+        SDL_Window* parent = mainForm_ ? mainForm_->Internal().window : nullptr;
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent) != 0)
             SDL_Log("%s: %s", caption.c_str(), text.c_str());
     };
@@ -41,6 +42,7 @@ TApplication::TApplication(TClock& clock)
 
 TApplication::~TApplication()
 {
+    sdl_->pads.CloseAll();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -61,6 +63,8 @@ void TApplication::Initialize()
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
         sdlStarted_ = true;
+        // Gamepads are welcome, not needed: the game plays without them.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     CanvasFontFile();
 }
@@ -83,68 +87,162 @@ void TApplication::Run(TForm& form)
 {
     mainForm_ = &form;
     SDL_Event event;
+    auto handle = [&] { sdl_->HandleEvent(form, event, clock_.NowMs()); };
     while (!form.Closed()) {
         if (form.WantsIdleTicks()) {
-            while (!form.Closed() && SDL_PollEvent(&event)) form.HandleEvent(event);
+            while (!form.Closed() && SDL_PollEvent(&event)) handle();
         } else {
-            int timeout = form.MsUntilNextTimer(clock_.NowMs());
+            uint64_t nowMs = clock_.NowMs();
+            int timeout = form.MsUntilNextTimer(nowMs);
+            int repeat = sdl_->pads.MsUntilRepeat(nowMs);
+            if (repeat >= 0 && (timeout < 0 || repeat < timeout)) timeout = repeat;
             bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
             if (got) {
-                form.HandleEvent(event);
-                while (!form.Closed() && SDL_PollEvent(&event)) form.HandleEvent(event);
+                handle();
+                while (!form.Closed() && SDL_PollEvent(&event)) handle();
             }
         }
         if (form.Closed()) break;
         uint64_t now = clock_.NowMs();
+        sdl_->pads.Repeat(now, [&](uint16_t key) { form.PressKey(key); });
         form.PollTimers(now);
         if (form.WantsIdleTicks()) {
-            RefreshKeyStateFromSdl();
+            RefreshKeyStateFromSdl(sdl_->pads);
             form.TickDXTimers(now);
         }
     }
 }
 
+void TApplication::ProcessMessages()
+{
+    if (!mainForm_) return;
+    TForm& form = *mainForm_;
+    SDL_Event event;
+    while (!form.Closed() && SDL_PollEvent(&event)) sdl_->HandleEvent(form, event, clock_.NowMs());
+    if (!form.Closed()) sdl_->pads.Repeat(clock_.NowMs(), [&](uint16_t key) { form.PressKey(key); });
+}
+
+void TApplication::Sdl::HandleEvent(TForm& form, const SDL_Event& event, uint64_t nowMs)
+{
+    if (!pads.HandleEvent(event, nowMs, [&](uint16_t key) { form.PressKey(key); })) form.Internal().HandleEvent(event);
+}
+
 TForm::TForm(TApplication& app)
-    : app_(app)
+    : app_(app),
+      sdl_(std::make_unique<Sdl>(*this))
 {
 }
 
 TForm::~TForm()
 {
-    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_->window) SDL_DestroyWindow(sdl_->window);
 }
 
 void TForm::SetBorderStyle(TBorderStyle style)
 {
     borderStyle_ = style;
-    if (window_) SDL_SetWindowBordered(window_, style == bsNone ? SDL_FALSE : SDL_TRUE);
+    // A window manager gives a full-screen window no frame, and SDL does not
+    // change the border of one: while the surface is down for a change of mode,
+    // or the window is full screen, the border waits until it is a window again.
+    SDL_Window* window = sdl_->window;
+    if (window && (!dxdraw_ || dxdraw_->Initialized()) && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowBordered(window, style == bsNone ? SDL_FALSE : SDL_TRUE);
+}
+
+int WindowScale(int clientWidth, int clientHeight, const TFrame& frame, int usableWidth, int usableHeight)
+{
+    int scale = 1;
+    while ((scale + 1) * clientWidth + frame.left + frame.right <= usableWidth &&
+           (scale + 1) * clientHeight + frame.top + frame.bottom <= usableHeight)
+        ++scale;
+    return scale;
 }
 
 void TForm::Show()
 {
-    if (window_) {
-        SDL_ShowWindow(window_);
+    if (sdl_->window) {
+        SDL_ShowWindow(sdl_->window);
         return;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // The first window: the largest whole multiple of the client size whose
+    // framed window fits the desktop's usable area, where the form put it if
+    // it fits there, else in the middle of that area. The frame is not known
+    // before the window manager has framed the window: a usual one is assumed,
+    // and the window sized again once the real one is known, if it asks.
+    sdl_->windowedWidth = ClientWidth;
+    sdl_->windowedHeight = ClientHeight;
+    int x = Left, y = Top;
+    sdl_->FirstPlace(kFrameGuess, x, y);
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-    window_ = SDL_CreateWindow(Caption.c_str(), Left, Top, ClientWidth, ClientHeight, flags);
-    if (!window_) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
-    if (!Icon.Empty()) SDL_SetWindowIcon(window_, Icon.Surface());
-    SDL_RaiseWindow(window_);
+    sdl_->window = SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags);
+    if (!sdl_->window) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
+    sdl_->fitting = borderStyle_ != bsNone;
+    sdl_->FitToFrame();
+    if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
+    SDL_RaiseWindow(sdl_->window);
     if (dxdraw_) {
         ApplyCursor(dxdraw_->Cursor());
         if (dxdraw_->AutoInitialize) dxdraw_->Initialize();
     }
 }
 
+bool TForm::Sdl::FirstPlace(const TFrame& f, int& x, int& y)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+    const int w = form.ClientWidth, h = form.ClientHeight;
+    const int scale = WindowScale(w, h, f, usable.w, usable.h);
+    if (x - f.left < usable.x || y - f.top < usable.y || x + scale * w + f.right > usable.x + usable.w ||
+        y + scale * h + f.bottom > usable.y + usable.h) {
+        x = usable.x + (usable.w - scale * w) / 2;
+        y = usable.y + (usable.h - scale * h + f.top - f.bottom) / 2;
+    }
+    const bool changed = scale * w != windowedWidth;
+    windowedWidth = scale * w;
+    windowedHeight = scale * h;
+    return changed;
+}
+
+void TForm::Sdl::FitToFrame()
+{
+    if (!fitting || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) return;
+    TFrame frame{0, 0, 0, 0};
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 || frame.top <= 0)
+        return; // not framed yet
+    fitting = false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != windowedWidth || h != windowedHeight) return; // the player has sized it already
+    int x = form.Left, y = form.Top;
+    if (FirstPlace(frame, x, y)) {
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window, x, y);
+    }
+}
+
+void TForm::Sdl::RememberWindowedSize()
+{
+    if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+}
+
+void TForm::Sdl::Windowed()
+{
+    SDL_SetWindowBordered(window, form.borderStyle_ == bsNone ? SDL_FALSE : SDL_TRUE);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (windowedWidth > 0 && (w != windowedWidth || h != windowedHeight))
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+}
+
 void TForm::Close()
 {
     closed_ = true;
-    if (window_) SDL_HideWindow(window_);
+    if (sdl_->window) SDL_HideWindow(sdl_->window);
 }
 
-bool TForm::Active() const { return window_ && SDL_GetKeyboardFocus() == window_; }
+bool TForm::Active() const { return sdl_->window && SDL_GetKeyboardFocus() == sdl_->window; }
 
 void TForm::AttachTimer(TDXTimer* timer) { dxTimers_.push_back(timer); }
 void TForm::DetachTimer(TDXTimer* timer) { Remove(dxTimers_, timer); }
@@ -153,31 +251,39 @@ void TForm::DetachTimer(TTimer* timer) { Remove(timers_, timer); }
 
 void TForm::ApplyCursor(TCursor cursor)
 {
-    if (window_) SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);
+    if (sdl_->window) SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);
 }
 
-void TForm::HandleEvent(const SDL_Event& event)
+void TForm::PressKey(uint16_t key, TShiftState shift)
+{
+    if (key == 0 || !OnKeyDown) return;
+    app_.Guard([&] { OnKeyDown(key, shift); });
+}
+
+void TForm::Sdl::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        Close();
+        form.Close();
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && dxdraw_) dxdraw_->Repaint();
+        FitToFrame();
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) form.Close();
+        // Uncovered or resized: the picture again, scaled to the new size.
+        if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            form.dxdraw_)
+            form.dxdraw_->Repaint();
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        if (dxdraw_) dxdraw_->MarkLost();
+        if (form.dxdraw_) form.dxdraw_->MarkLost();
         break;
     case SDL_KEYDOWN: {
-        uint16_t vk = VirtualKeyFromSdl(event.key.keysym.sym);
-        if (vk == 0 || !OnKeyDown) break;
         TShiftState shift = 0;
         if (event.key.keysym.mod & KMOD_SHIFT) shift |= ssShift;
         if (event.key.keysym.mod & KMOD_ALT) shift |= ssAlt;
         if (event.key.keysym.mod & KMOD_CTRL) shift |= ssCtrl;
-        app_.Guard([&] { OnKeyDown(vk, shift); });
+        form.PressKey(VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.mod), shift);
         break;
     }
     default:

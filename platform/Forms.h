@@ -9,11 +9,9 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
-struct SDL_Window;
-union SDL_Event;
 
 class TForm;
 class TDXDraw;
@@ -67,8 +65,16 @@ public:
     void CreateForm(TForm& form);
     // The message loop, until the form is closed.
     void Run(TForm& form);
+    // Handles the events that are waiting and the gamepads' repeated presses
+    // that are due, without waiting for more (tests).
+    void ProcessMessages();
+
+    // The gamepads and the event queue, for the platform's own sources.
+    struct Sdl;
+    Sdl& Internal() const { return *sdl_; }
 
 private:
+    std::unique_ptr<Sdl> sdl_;
     TClock& clock_;
     TForm* mainForm_ = nullptr;
     bool sdlStarted_ = false;
@@ -104,8 +110,6 @@ public:
     // Whether the window has the keyboard focus.
     bool Active() const;
 
-    SDL_Window* Handle() const { return window_; }
-
     // Components register here to be driven by the loop.
     void AttachDXDraw(TDXDraw* draw) { dxdraw_ = draw; }
     void AttachTimer(TDXTimer* timer);
@@ -114,16 +118,22 @@ public:
     void DetachTimer(TTimer* timer);
     void ApplyCursor(TCursor cursor);
 
+    // A key press as the keyboard makes it, through the error handling of the loop.
+    void PressKey(uint16_t key, TShiftState shift = 0);
+
     // Used by the application loop.
-    void HandleEvent(const SDL_Event& event);
     bool WantsIdleTicks() const;
     int MsUntilNextTimer(uint64_t nowMs) const;
     void PollTimers(uint64_t nowMs);
     void TickDXTimers(uint64_t nowMs);
 
+    // The window, for the platform's own sources.
+    struct Sdl;
+    Sdl& Internal() const { return *sdl_; }
+
 private:
     TApplication& app_;
-    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Sdl> sdl_;
     TBorderStyle borderStyle_ = bsNone;
     bool closed_ = false;
     TDXDraw* dxdraw_ = nullptr;

@@ -5,26 +5,30 @@
 
 #include <cstdio>
 
-void TPicture::Take(SDL_Surface* loaded)
+namespace {
+// The picture that SDL loaded; raises when it loaded none.
+std::shared_ptr<TSurface> Loaded(SDL_Surface* loaded)
 {
     if (!loaded) throw Exception("Bitmap image is not valid");
-    bitCount_ = loaded->format->BitsPerPixel;
-    surface_.reset(loaded, SDL_FreeSurface);
+    return std::make_shared<TSurface>(loaded);
 }
+} // namespace
 
 void TPicture::LoadFromFile(const std::string& path)
 {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) throw Exception("Cannot open file " + path);
-    Take(SDL_LoadBMP_RW(rw, 1));
+    surface_ = Loaded(SDL_LoadBMP_RW(rw, 1));
+    bitCount_ = surface_->s->format->BitsPerPixel;
 }
 
 void TPicture::LoadFromMemory(const void* data, size_t size)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) throw Exception("Bitmap image is not valid");
-    Take(SDL_LoadBMP_RW(rw, 1));
+    surface_ = Loaded(SDL_LoadBMP_RW(rw, 1));
+    bitCount_ = surface_->s->format->BitsPerPixel;
 }
 
-int TPicture::Width() const { return surface_ ? surface_->w : 0; }
-int TPicture::Height() const { return surface_ ? surface_->h : 0; }
+int TPicture::Width() const { return surface_ ? surface_->s->w : 0; }
+int TPicture::Height() const { return surface_ ? surface_->s->h : 0; }

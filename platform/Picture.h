@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-struct SDL_Surface;
+// The platform's own copy of a picture's pixels (see platform/SdlInternal.h).
+struct TSurface;
 
 class TPicture {
 public:
@@ -21,10 +22,10 @@ public:
     // Bits per pixel as stored: 24, 8 (with a palette), 4, ...
     int BitCount() const { return bitCount_; }
 
-    SDL_Surface* Surface() const { return surface_.get(); }
+    // The pixels, for the platform's own sources; null while empty.
+    const TSurface* Surface() const { return surface_.get(); }
 
 private:
-    void Take(SDL_Surface* loaded);
-    std::shared_ptr<SDL_Surface> surface_;
+    std::shared_ptr<TSurface> surface_;
     int bitCount_ = 0;
 };

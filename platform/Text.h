@@ -6,12 +6,7 @@
 
 #include <string>
 
-struct SDL_Surface;
-
 // The file of the face that the canvas writes with: what fontconfig gives for
 // "MS Sans Serif" with the Czech letters, else a sans-serif face with them.
 // Raises when no face has the Czech letters.
 const std::string& CanvasFontFile();
-
-// The rendered text, owned by the cache; null for an empty text.
-SDL_Surface* RenderCanvasText(int pointSize, TColor color, const std::string& text);

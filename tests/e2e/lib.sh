@@ -732,3 +732,75 @@ near_columns() {
   read -r min max <<<"$1"
   [ "$max" -ge "$2" ] && [ "$min" -le "$3" ]
 }
+
+# ---------------------------------------------------------------- the window's frame and size
+
+# The window manager's frame around a window: "left right top bottom"
+# (_NET_FRAME_EXTENTS), or nothing while it has none.
+frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ','
+}
+
+# The window has a frame with a caption bar: all four extents known, the top
+# one (the caption bar) not zero.
+has_frame() {
+  local l r t b
+  read -r l r t b <<<"$(frame_extents "$1")"
+  [ -n "$b" ] && [ "$t" -gt 0 ]
+}
+
+# The game's window is a window again: client area $1 x $2, a frame with a
+# caption bar, and the game's caption. Waits up to 10 s; fails the test if not.
+windowed_with_frame() {
+  local w=$1 h=$2 cw ch
+  sized() {
+    read -r cw ch _ _ <<<"$(window_geometry "$GAME_WIN")"
+    [ "$cw x $ch" = "$w x $h" ]
+  }
+  wait_for 10 sized || fail "the window is $(window_geometry "$GAME_WIN"), not $w x $h"
+  wait_for 10 has_frame "$GAME_WIN" ||
+    fail "the window has no frame: _NET_FRAME_EXTENTS '$(frame_extents "$GAME_WIN")'"
+  [ "$(xdotool getwindowname "$GAME_WIN")" = "$GAME_CAPTION" ] ||
+    fail "the caption is '$(xdotool getwindowname "$GAME_WIN")'"
+  log "window $w x $h with frame $(frame_extents "$GAME_WIN")"
+}
+
+# The game's window covers the whole screen of $1 x $2 pixels.
+covers_screen_of() {
+  local w h x y
+  read -r w h x y <<<"$(window_geometry "$GAME_WIN")"
+  [ "$w $h $x $y" = "$1 $2 0 0" ]
+}
+
+# A screenshot of a window showing the game's picture at $2 times its size,
+# brought back to 640 x 480 by taking every $2-th pixel; prints the new file.
+downscaled() {
+  local img=$1 k=$2 out="${1%.png}-1x.png"
+  convert "$img" -sample "$((100 / k))%" "$out" || return 1
+  echo "$out"
+}
+
+# Every pixel of a screenshot of the picture at $2 times its size is one of
+# $2 x $2 equal pixels: the picture is scaled by whole pixels, sharp.
+sharp_at() {
+  local img=$1 k=$2 small back w h whole
+  read -r w h <<<"$(identify -format '%w %h' "$img")"
+  whole="${img%.png}-whole.png"
+  convert "$img" -crop "$((w / k * k))x$((h / k * k))+0+0" +repage "$whole" || return 1
+  img=$whole
+  small=$(downscaled "$img" "$k") || return 1
+  back="${img%.png}-back.png"
+  convert "$small" -sample "$((100 * k))%" "$back" || return 1
+  [ "$(diff_count "$img" "$back" -)" -le 20 ]
+}
+
+# The game's window once it shows a picture: SDL may make the window anew when
+# its renderer first comes up, so the first window seen may go. Sets GAME_WIN.
+game_window_painted() {
+  local id file="$E2E_TMP/painted.png"
+  id=$(windows_named "$GAME_CAPTION")
+  [ "$(echo "$id" | wc -w)" = 1 ] || return 1
+  timeout 10 import -silent -window "$id" "$file" 2>/dev/null || return 1
+  awk -v f="$(non_black_fraction "$file")" 'BEGIN { exit !(f > 0.1) }' || return 1
+  GAME_WIN=$id
+}

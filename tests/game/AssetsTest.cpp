@@ -23,9 +23,6 @@ void CheckList(TDXImageList& list, const std::vector<PictureRow>& rows, TColor k
         EXPECT_EQ(item.Picture.BitCount(), row.bits);
         EXPECT_TRUE(item.Transparent);
         EXPECT_EQ(item.TransparentColor, key);
-        EXPECT_TRUE(item.SystemMemory);
-        EXPECT_EQ(item.PatternWidth, 0);
-        EXPECT_EQ(item.PatternHeight, 0);
     }
 }
 
@@ -124,8 +121,6 @@ TEST_F(AssetsTest, SoundsAreMono16BitAtTheirRatesAndLengths)
         SCOPED_TRACE(row.name);
         TWaveCollectionItem& item = row.list->Items(row.index);
         EXPECT_EQ(item.Name, row.name);
-        EXPECT_FALSE(item.Looped);
-        EXPECT_EQ(item.MaxPlayingCount, 0);
         TWaveFormat f = item.Format();
         EXPECT_EQ(f.Channels, 1);
         EXPECT_EQ(f.BitsPerSample, 16);

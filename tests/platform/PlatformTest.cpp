@@ -6,6 +6,7 @@
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
 #include "platform/Forms.h"
+#include "platform/SdlInternal.h"
 #include "platform/Timers.h"
 
 #include <SDL.h>
@@ -290,6 +291,52 @@ TEST_F(PlatformTest, IntervalTimerFiresWhenDue)
     EXPECT_EQ(fired, 1);
 }
 
+TEST(KeysTest, KeypadFollowsNumLock)
+{
+    struct Row {
+        SDL_Keycode key;
+        uint16_t numLockOff, numLockOn;
+    };
+    const Row rows[] = {
+        {SDLK_KP_8, VK_UP, 104},
+        {SDLK_KP_2, VK_DOWN, 98},
+        {SDLK_KP_4, VK_LEFT, 100},
+        {SDLK_KP_6, VK_RIGHT, 102},
+        {SDLK_KP_5, 12, 101},
+        {SDLK_KP_0, 45, 96},
+        {SDLK_KP_ENTER, VK_RETURN, VK_RETURN},
+        {SDLK_RETURN, VK_RETURN, VK_RETURN},
+        {SDLK_UP, VK_UP, VK_UP},
+        {SDLK_8, '8', '8'},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(SDL_GetKeyName(row.key));
+        EXPECT_EQ(VirtualKeyFromSdl(row.key, KMOD_NONE), row.numLockOff);
+        EXPECT_EQ(VirtualKeyFromSdl(row.key, KMOD_NUM | KMOD_SHIFT), row.numLockOn);
+    }
+}
+
+TEST(WindowTest, FirstWindowIsTheLargestWholeMultipleThatFitsFramed)
+{
+    const TFrame frame{30, 4, 4, 4}; // caption bar 30, edges 4
+    struct Row {
+        int usableWidth, usableHeight, scale;
+    };
+    const Row rows[] = {
+        {1024, 768 - 40, 1},  // a small screen with a panel
+        {1280, 1024, 1},      // twice would be 1288 wide framed
+        {1288, 994, 2},       // twice, framed, just fits
+        {1287, 994, 1},       // one pixel short in width
+        {1288, 993, 1},       // one in height
+        {1920, 1080 - 32, 2}, // a common screen
+        {3840, 2160 - 48, 4}, // a 4K screen: 2560 x 1920 framed 1994 high
+        {600, 400, 1},        // never less than once
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(WindowScale(640, 480, frame, row.usableWidth, row.usableHeight), row.scale)
+            << row.usableWidth << " x " << row.usableHeight;
+}
+
 // A sound device (SDL's dummy one) and a list with one sound of `samples` at 11025 Hz.
 class SoundTest : public ::testing::Test {
 protected:
@@ -305,7 +352,7 @@ protected:
     TFakeClock clock;
     TApplication app{clock};
     TForm form{app};
-    TDXSound sound{form};
+    TDXSound sound;
     TDXWaveList waves{&sound};
     Bytes wav;
 };
