@@ -1,11 +1,15 @@
 // The program body: make the window and run the message loop until it is closed.
 #include "common/Exception.h"
+#include "common/FolderLock.h"
 #include "game/Form1.h"
+#include "game/SavedGame.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main()
 {
+    std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TSystemClock clock;
     TApplication Application(clock);
     try {
@@ -16,6 +20,11 @@ int main()
         Application.ShowException(e);
         return 1;
     }
+    if (!LockDataFolder(".")) {
+        Application.ShowException(Exception("Brelovka already runs in this folder"));
+        return 1;
+    }
+    Application.Guard([] { RecoverSavedGame(true); });
     TForm1 Form1(Application);
     Application.CreateForm(Form1);
     Application.Run(Form1);

@@ -3,8 +3,11 @@
 
 #include "resetter/Form1.h"
 
+#include <csignal>
+
 int main()
 {
+    std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TForm1 form;
     form.Show();
     return Fl::run();
