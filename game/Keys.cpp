@@ -104,8 +104,7 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
                 FullScreen();
                 break;
             case 3:
-                Speed = uint16_t(Speed + 1);
-                if (Speed > kMaxSpeed) Speed = 1;
+                Speed = Speed >= kMaxSpeed ? 1 : uint16_t(Speed + 1); // 65535 too steps to 1
                 break;
             case 4:
                 BackToMainMenu();
@@ -127,6 +126,7 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
         scr2();
         if (enter) {
             if (MenuItem == 1) {
+                CtiRychlost(); // read first: a new game that cannot read its speed changes nothing
                 StudentIndex = uint16_t(int16_t(Carousel[2]));
                 PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
                 NovejProfesor();

@@ -2,8 +2,11 @@
 // and fli.sav (the score), written together and loaded all or nothing.
 #include "GameFixture.h"
 
+#include "game/SavedGame.h"
+
 #include <sys/resource.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -11,52 +14,29 @@
 
 namespace {
 
-// The eighteen fields that a saved game holds, in file order.
-struct Stored {
-    int32_t ints[12];  // GradeSum .. PlayerMaxX, as in fi.sav
-    uint16_t words[5]; // GradeIndex, TeacherIndex, StudentIndex, ShotDown, Speed
-    int32_t score;
-};
-
-const char* const IntNames[12] = {"GradeSum", "GradesCaught", "GradeY", "TeacherX",    "PlayerX", "ShotY",
-                                  "ShotX",    "BlastX",       "BlastY", "FivesCaught", "Missed",  "PlayerMaxX"};
-const char* const WordNames[5] = {"GradeIndex", "TeacherIndex", "StudentIndex", "ShotDown", "Speed"};
-
-int32_t* IntField(TForm1& f, int i)
-{
-    int32_t* fields[12] = {&f.GradeSum, &f.GradesCaught, &f.GradeY, &f.TeacherX,    &f.PlayerX, &f.ShotY,
-                           &f.ShotX,    &f.BlastX,       &f.BlastY, &f.FivesCaught, &f.Missed,  &f.PlayerMaxX};
-    return fields[i];
-}
-
-uint16_t* WordField(TForm1& f, int i)
-{
-    uint16_t* fields[5] = {&f.GradeIndex, &f.TeacherIndex, &f.StudentIndex, &f.ShotDown, &f.Speed};
-    return fields[i];
-}
+// The eighteen fields that a saved game holds, in the order of the table
+// (fi.sav, fw.sav, fli.sav), as their records' bits.
+using Stored = std::array<uint32_t, 18>;
 
 void Put(TForm1& f, const Stored& s)
 {
-    for (int i = 0; i < 12; ++i) *IntField(f, i) = s.ints[i];
-    for (int i = 0; i < 5; ++i) *WordField(f, i) = s.words[i];
-    f.Score = s.score;
+    for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(f, s[i]);
 }
 
 // A game: 21 points from 8 grades, student 19, teacher 9, grade 5, speed 7.
-const Stored GameA = {{21, 8, 250, 515, 120, -2, 157, -300, 0x1234, 1, 14, 566}, {4, 9, 19, 0x0102, 7}, -150};
+const Stored GameA = {21, 8,   250, 515, 120, uint32_t(-2), 157, uint32_t(-300), 0x1234, 1, 14, 566, 4, 9, 19, 0x0102,
+                      7,  uint32_t(-150)};
 // Another one, different in every stored field.
-const Stored GameB = {{40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1}, {1, 2, 3, 4, 5}, 12345};
+const Stored GameB = {40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1, 1, 2, 3, 4, 5, 12345};
 
 // Every field of the game state, by name, for "nothing changed".
 std::map<std::string, std::string> State(TForm1& f)
 {
     std::map<std::string, std::string> state;
-    for (int i = 0; i < 12; ++i) state[IntNames[i]] = std::to_string(*IntField(f, i));
-    for (int i = 0; i < 5; ++i) state[WordNames[i]] = std::to_string(*WordField(f, i));
+    for (const SavedGameField& field : SavedGameFields) state[field.Name] = std::to_string(field.Get(f));
     char average[32];
     std::snprintf(average, sizeof average, "%.17g", f.Average);
     state["Average"] = average;
-    state["Score"] = std::to_string(f.Score);
     state["PlayerY"] = std::to_string(f.PlayerY);
     state["CursorY"] = std::to_string(f.CursorY);
     state["SoundOn"] = std::to_string(f.SoundOn.Byte);
@@ -130,21 +110,20 @@ TEST_F(SavedGameTest, LoadGivesBackEveryStoredFieldAndResumes)
         int32_t gradeSum;
         int32_t gradesCaught;
         double average;
-    } cases[] = {{21, 8, 2.625}, {7, 3, 7.0 / 3}, {0, 0, 0.0}};
+    } cases[] = {{21, 8, 2.625}, {7, 3, 7.0 / 3}, {0, 0, 0.0}, {5, -1, 0.0}, {-7, -2147483647 - 1, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.gradeSum) + " from " + std::to_string(c.gradesCaught) + " grades");
         Stored saved = GameA;
-        saved.ints[0] = c.gradeSum;
-        saved.ints[1] = c.gradesCaught;
+        saved[0] = uint32_t(c.gradeSum);
+        saved[1] = uint32_t(c.gradesCaught);
         SavedAThenPlayingB(saved);
         form->Screen = 1;
         form->Timer.SetEnabled(false);
 
         EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
         std::map<std::string, std::string> state = State(*form);
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(state[IntNames[i]], std::to_string(saved.ints[i])) << IntNames[i];
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(state[WordNames[i]], std::to_string(saved.words[i])) << WordNames[i];
-        EXPECT_EQ(form->Score, saved.score);
+        for (size_t i = 0; i < SavedGameFields.size(); ++i)
+            EXPECT_EQ(SavedGameFields[i].Get(*form), saved[i]) << SavedGameFields[i].Name;
         EXPECT_EQ(form->PlayerY, form->DXDraw1.SurfaceHeight() - form->LidiList.Items(19).Height());
         EXPECT_EQ(form->Average, c.average);
         EXPECT_EQ(form->BlastFrame, -1);
