@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include "common/Exception.h"
+#include "platform/BitmapCheck.h"
 #include "platform/SdlInternal.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@ void TPicture::Take(SDL_Surface* loaded)
 
 void TPicture::LoadFromFile(const std::string& path)
 {
+    CheckBitmapFile(path); // the headers first: nothing is allocated for a hostile file
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) throw Exception("Cannot open file " + path);
     Take(SDL_LoadBMP_RW(rw, 1));
