@@ -2,7 +2,17 @@
 // and fli.sav (the score), written together and loaded all or nothing.
 #include "GameFixture.h"
 
+#include "common/IntentRecord.h"
+#include "common/Random.h"
 #include "game/SavedGame.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -259,6 +269,167 @@ TEST_F(SavedGameTest, FullDiskLeavesTheOldGameWhole)
         EXPECT_EQ(SavedFiles(), old);
         EXPECT_EQ(FolderEntries(), SavedFolder);
     }
+}
+
+// ---- a crash during a save ----
+
+// The step of the commit at which the child dies.
+std::string dieAt;
+std::vector<std::string> stepsSeen;
+
+void DieAtStep(const char* step)
+{
+    if (dieAt == step) kill(getpid(), SIGKILL);
+}
+
+void RecordStep(const char* step) { stepsSeen.push_back(step); }
+
+// Runs `body` in a forked child and returns how the child ended.
+int ChildStatus(const std::function<void()>& body)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(SavedGameTest, KilledAtEveryStepOfASaveTheNextStartFindsAllOldOrAllNew)
+{
+    // The steps of a save, as the commit reports them.
+    SavedAThenPlayingB(GameB);
+    SetCommitStepHook(RecordStep);
+    form->save();
+    SetCommitStepHook(nullptr);
+    ASSERT_GE(stepsSeen.size(), 8u);
+
+    for (const std::string& step : stepsSeen) {
+        SCOPED_TRACE("killed at \"" + step + "\"");
+        SavedAThenPlayingB();
+        const std::map<std::string, Bytes> old = SavedFiles();
+        dieAt = step;
+        const int status = ChildStatus([&] {
+            SetCommitStepHook(DieAtStep);
+            form->save();
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child lived on, status " << status;
+        if (step != "record removed") EXPECT_NE(FolderEntries(), SavedFolder) << "the kill left nothing to recover";
+
+        // What the program does at start, before the window is made.
+        EXPECT_EQ(ErrorOf([] { RecoverSavedGame(true); }), "no exception");
+        const std::map<std::string, Bytes> now = SavedFiles();
+        Put(*form, GameB);
+        const bool committed = step != "temporaries written" && step != "temporaries synced" && step != "record half written";
+        if (committed) {
+            form->save();
+            EXPECT_EQ(now, SavedFiles()) << "not all three files of the new save";
+        } else {
+            EXPECT_EQ(now, old) << "not all three files of the old save";
+        }
+        EXPECT_EQ(FolderEntries(), SavedFolder) << "leftovers";
+    }
+}
+
+TEST_F(SavedGameTest, LoadFinishesASaveThatACrashInterrupted)
+{
+    SavedAThenPlayingB();
+    dieAt = "renamed 1";
+    const int status = ChildStatus([&] {
+        SetCommitStepHook(DieAtStep);
+        form->save();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    form->Screen = ScreenMainMenu;
+    form->Timer.SetEnabled(false);
+    EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
+    for (size_t i = 0; i < SavedGameFields.size(); ++i)
+        EXPECT_EQ(SavedGameFields[i].Get(*form), GameB[i]) << SavedGameFields[i].Name;
+    EXPECT_EQ(FolderEntries(), SavedFolder);
+}
+
+// kill -9 at random moments while a child saves game after game: each save n
+// stores n in GradeSum, in Speed and in the score. The number of runs can be
+// raised with BRELOVKA_KILL_RUNS.
+TEST_F(SavedGameTest, KilledAtRandomMomentsDuringSavesNeverMixesTwoSaves)
+{
+    const char* runsText = std::getenv("BRELOVKA_KILL_RUNS");
+    const int runs = runsText ? std::atoi(runsText) : 30;
+    std::mt19937 random(13);
+    int mixtures = 0, leftovers = 0, oldOnes = 0;
+    int32_t last = 0;
+    form->GradeSum = 0;
+    form->Speed = 0;
+    form->Score = 0;
+    form->save();
+    for (int run = 0; run < runs; ++run) {
+        pid_t child = fork();
+        if (child == 0) {
+            for (int32_t n = last + 1;; ++n) {
+                form->GradeSum = n;
+                form->Speed = uint16_t(n);
+                form->Score = n;
+                form->save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        RecoverSavedGame(true);
+        if (FolderEntries() != SavedFolder) ++leftovers;
+        const Bytes fi = ReadBytes("fi.sav"), fw = ReadBytes("fw.sav"), fli = ReadBytes("fli.sav");
+        if (fi.size() != 48 || fw.size() != 10 || fli.size() != 4) {
+            ++mixtures;
+            continue;
+        }
+        const int32_t gradeSum = int32_t(fi[0] | fi[1] << 8 | fi[2] << 16 | uint32_t(fi[3]) << 24);
+        const int32_t score = int32_t(fli[0] | fli[1] << 8 | fli[2] << 16 | uint32_t(fli[3]) << 24);
+        const uint16_t speed = uint16_t(fw[8] | fw[9] << 8);
+        if (gradeSum != score || uint16_t(gradeSum) != speed) ++mixtures;
+        if (gradeSum == last) ++oldOnes;
+        last = gradeSum;
+    }
+    std::printf("%d kills: %d mixtures, %d with leftovers, %d before the first new save was complete\n", runs,
+                mixtures, leftovers, oldOnes);
+    EXPECT_EQ(mixtures, 0);
+    EXPECT_EQ(leftovers, 0);
+}
+
+// ---- a new game that cannot start ----
+
+TEST_F(SavedGameTest, NewGameWithoutItsSpeedLeavesTheSuspendedGameAsItWas)
+{
+    StartGame();
+    Put(*form, GameB);
+    form->ShotFlying = true;
+    form->Average = 4.5;
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(form->CanResume);
+    Keys({VK_RETURN, VK_LEFT, VK_LEFT}); // the student choice, another student in the middle
+    ASSERT_EQ(form->Screen, ScreenStudentChoice);
+    std::remove("presetr.sav");
+    const std::map<std::string, std::string> before = State(*form);
+    RandSeed(77);
+
+    Key(VK_RETURN);
+    EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(State(*form), before);
+    const int next = Random(1 << 30);
+    RandSeed(77);
+    EXPECT_EQ(next, Random(1 << 30)) << "no random draw";
+
+    // Back on the main menu, entry six continues the same game.
+    errors.clear();
+    Key(VK_ESCAPE);
+    Keys({VK_UP, VK_UP, VK_RETURN});
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->Screen, ScreenPlaying);
+    for (size_t i = 0; i < SavedGameFields.size(); ++i)
+        EXPECT_EQ(SavedGameFields[i].Get(*form), GameB[i]) << SavedGameFields[i].Name;
+    EXPECT_TRUE(form->ShotFlying);
 }
 
 } // namespace
