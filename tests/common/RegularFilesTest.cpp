@@ -58,10 +58,10 @@ TEST_F(RegularFilesTest, SymbolicLinkToARegularFileStillWorks)
     EXPECT_TRUE(reader.Read(record));
     EXPECT_EQ(Bytes(record, record + 16), CountingBytes(16));
     RecordWriter writer("link.sav", 16);
-    EXPECT_TRUE(writer.Write(record));
+    EXPECT_TRUE(writer.Write(CountingBytes(16, 0x50).data()));
     EXPECT_EQ(ErrorOf([&] { writer.Commit(); }), "no exception");
     // The new file takes the link's place; the file it pointed to stays as it was.
-    EXPECT_EQ(ReadBytes("link.sav"), CountingBytes(16));
+    EXPECT_EQ(ReadBytes("link.sav"), CountingBytes(16, 0x50));
     EXPECT_EQ(ReadBytes("data.sav"), CountingBytes(16));
 }
 
