@@ -14,6 +14,7 @@ PACKAGES=(
   libfltk1.3-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick e2fsprogs openbox
+  clang libclang-rt-dev
 )
 
 as_root() {

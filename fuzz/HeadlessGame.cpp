@@ -32,8 +32,12 @@ std::string MakeScratchFolder()
 
 std::string EnterScratchFolder()
 {
-    std::string dir = MakeScratchFolder();
+    static std::string dir = MakeScratchFolder();
     std::filesystem::current_path(dir);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    });
     return dir;
 }
 
