@@ -181,7 +181,10 @@ int main(int argc, char** argv)
                 elapsed(), games, ticks, keys, saves, loads, baseline / 1024, highest / 1024, ResidentKb());
     for (const std::string& error : game.Errors) std::printf("soak: error box: %s\n", error.c_str());
     if (!game.Errors.empty()) return 1;
-    const size_t allowance = 1 << 20;
+    // What may still grow: the platform's cache of rendered texts (at most 512
+    // of them, about 1.5 MB when full in a long soak) fills over the first
+    // minutes; the heap stays flat after.
+    const size_t allowance = 4 << 20;
     if (highest > baseline + allowance) {
         std::printf("soak: the memory in use grew by %zu kB\n", (highest - baseline) / 1024);
         return 1;
