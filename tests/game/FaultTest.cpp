@@ -281,4 +281,21 @@ TEST_F(FaultTest, HostileMenuPictureIsRefusedWithinAFewMegabytes)
     }
 }
 
+// An edited speed setting: every value of 15 and above steps to 1.
+TEST_F(FaultTest, EditedSpeedStepsToOneOnTheOptionsScreen)
+{
+    struct Case {
+        uint16_t stored, next;
+    } cases[] = {{65535, 1}, {65534, 1}, {256, 1}, {16, 1}, {15, 1}, {14, 15}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteBytes("presetr.sav", {uint8_t(c.stored), uint8_t(c.stored >> 8)});
+        errors.clear();
+        Options();
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(form->Speed, c.next);
+        EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{uint8_t(c.next), 0}));
+    }
+}
+
 } // namespace
