@@ -24,7 +24,8 @@
 #endif
 
 #ifdef BRELOVKA_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of the bytes it has handed out and not taken back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 // Freed memory waits in a small quarantine, so that what is in use is what the game holds.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 #endif

@@ -272,7 +272,7 @@ TEST_F(PlayfieldTest, EverySumOfTheTickWrapsAroundAt32Bits)
          },
          VK_RIGHT, &TForm1::PlayerX, Min + 3},
         {"PlayerX + half the student, for the rocket", [](TForm1& f) { f.PlayerX = Max - 5; }, VK_UP, &TForm1::ShotX,
-         Min - 6 + 37},
+         Min + 31}, // Max - 5 + 37, the student 74 pixels wide
         {"TeacherX + the grade's width", [](TForm1& f) { f.TeacherX = Max - 10; }, 0, &TForm1::TeacherX, Max - 10},
         {"ShotY - Speed",
          [](TForm1& f) {
