@@ -81,6 +81,7 @@ TEST_F(RegularFilesTest, FullDiskAtEachWriteLeavesTheOldFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!WriteFailuresWork && c.calls == std::vector<int>{SYS_write}) continue;
         WriteBytes("a.sav", CountingBytes(16, 0xA0));
         WriteBytes("b.sav", CountingBytes(16, 0xB0));
         const std::string result = InChildFailing(c.calls, ENOSPC, [&] {

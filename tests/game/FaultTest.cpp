@@ -166,6 +166,7 @@ TEST_F(FaultTest, EveryKindOfWriteRefusesAFullDiskAndLeavesTheOldFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!WriteFailuresWork && c.failing == std::vector<int>{SYS_write}) continue;
         const auto before = Snapshot();
         EXPECT_EQ(Errors([&] { (this->*c.action)(); }, c.failing, c.limit ? std::function<void()>(sizeLimit) : nullptr),
                   "Disk full.");
