@@ -23,8 +23,16 @@ std::string MakeScratchFolder()
     // In memory where there is such a folder: every write of the game syncs.
     const std::filesystem::path base =
         access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    static std::vector<std::string> made;
     std::string dir = (base / "brelovka-drive-XXXXXX").string();
     if (!mkdtemp(dir.data())) throw std::runtime_error("no scratch folder");
+    // Removed at exit, also when the program ends before its statics are destroyed.
+    if (made.empty())
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& folder : made) std::filesystem::remove_all(folder, ignored);
+        });
+    made.push_back(dir);
     return dir;
 }
 
@@ -32,12 +40,8 @@ std::string MakeScratchFolder()
 
 std::string EnterScratchFolder()
 {
-    static std::string dir = MakeScratchFolder();
+    const std::string dir = MakeScratchFolder();
     std::filesystem::current_path(dir);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    });
     return dir;
 }
 
