@@ -92,7 +92,8 @@ std::vector<std::pair<std::string, std::string>> ReadRecord(const std::string& p
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= off_t(MaxRecordSize)) {
         char buffer[MaxRecordSize + 1];
         ssize_t n;
-        while ((n = read(fd, buffer, sizeof buffer)) > 0 && text.size() <= MaxRecordSize) text.append(buffer, size_t(n));
+        while ((n = read(fd, buffer, sizeof buffer)) > 0 && text.size() <= MaxRecordSize)
+            text.append(buffer, size_t(n));
     }
     close(fd);
 

@@ -56,7 +56,8 @@ HeadlessGame::HeadlessGame(const std::string& imagesDir)
     WriteTopList(TopListFileName, DefaultTopList());
     fs::create_directory("images");
     for (const char* name : {"menu", "line", "new", "options", "ok", "autor"})
-        fs::copy_file(fs::path(imagesDir) / (std::string(name) + ".bmp"), fs::path("images") / (std::string(name) + ".bmp"));
+        fs::copy_file(fs::path(imagesDir) / (std::string(name) + ".bmp"),
+                      fs::path("images") / (std::string(name) + ".bmp"));
 
     app_ = std::make_unique<TApplication>(clock_);
     app_->Initialize();

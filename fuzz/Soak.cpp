@@ -85,8 +85,10 @@ int main(int argc, char** argv)
             if (chance(8)) held = random() % 16;
             game.Tick(held);
             ++ticks;
-            if (chance(400)) key(VK_ESCAPE); // suspend
-            else if (chance(1500)) key(VK_SPACE); // suspend to the top list
+            if (chance(400))
+                key(VK_ESCAPE); // suspend
+            else if (chance(1500))
+                key(VK_SPACE); // suspend to the top list
         }
         if (form.Screen == ScreenTopList) key(VK_ESCAPE);
     };

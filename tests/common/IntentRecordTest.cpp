@@ -68,9 +68,9 @@ TEST_F(IntentRecordTest, OnlyOurTemporariesAreSwept)
     ASSERT_EQ(mkdir("b.sav.QQQQQQ", 0755), 0);
 
     EXPECT_EQ(RemoveStrayTemporaries(".", Targets), 2);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{".sav.abcdef", "a.sav", "a.sav.ab-def", "a.sav.abc",
-                                                         "a.sav.abcdefg", "a.sav~", "b.sav", "b.sav.QQQQQQ",
-                                                         "notes.txt.abcdef", "toplist.sav.AbCdEf"}));
+    EXPECT_EQ(FolderEntries(),
+              (std::vector<std::string>{".sav.abcdef", "a.sav", "a.sav.ab-def", "a.sav.abc", "a.sav.abcdefg", "a.sav~",
+                                        "b.sav", "b.sav.QQQQQQ", "notes.txt.abcdef", "toplist.sav.AbCdEf"}));
     // With no targets named, those of every ".sav" file go.
     EXPECT_EQ(RemoveStrayTemporaries("."), 1);
     EXPECT_EQ(ReadBytes("a.sav"), Bytes{0xA0});

@@ -181,15 +181,24 @@ TEST_F(FaultTest, NoKindOfWriteOrReadTakesAnythingButARegularFile)
         const char* file;
         void (FaultTest::*action)();
     } cases[] = {
-        {Immutable, "fli.sav", &FaultTest::Save},         {Folder, "fw.sav", &FaultTest::Save},
-        {Fifo, "fli.sav", &FaultTest::Save},              {LinkToDevice, "fi.sav", &FaultTest::Save},
-        {Immutable, "presetr.sav", &FaultTest::Options},  {Folder, "presetb.sav", &FaultTest::Options},
-        {Fifo, "presetr.sav", &FaultTest::Options},       {LinkToDevice, "presetb.sav", &FaultTest::Options},
-        {Immutable, "toplist.sav", &FaultTest::GameEnd},  {Folder, "toplist.sav", &FaultTest::GameEnd},
-        {Fifo, "toplist.sav", &FaultTest::GameEnd},       {LinkToDevice, "toplist.sav", &FaultTest::GameEnd},
-        {Folder, "fi.sav", &FaultTest::Load},             {Fifo, "fw.sav", &FaultTest::Load},
-        {LinkToDevice, "fli.sav", &FaultTest::Load},      {Fifo, "toplist.sav", &FaultTest::TopListKey},
-        {LinkToDevice, "toplist.sav", &FaultTest::TopListKey}, {Fifo, "presetr.sav", &FaultTest::NewGame},
+        {Immutable, "fli.sav", &FaultTest::Save},
+        {Folder, "fw.sav", &FaultTest::Save},
+        {Fifo, "fli.sav", &FaultTest::Save},
+        {LinkToDevice, "fi.sav", &FaultTest::Save},
+        {Immutable, "presetr.sav", &FaultTest::Options},
+        {Folder, "presetb.sav", &FaultTest::Options},
+        {Fifo, "presetr.sav", &FaultTest::Options},
+        {LinkToDevice, "presetb.sav", &FaultTest::Options},
+        {Immutable, "toplist.sav", &FaultTest::GameEnd},
+        {Folder, "toplist.sav", &FaultTest::GameEnd},
+        {Fifo, "toplist.sav", &FaultTest::GameEnd},
+        {LinkToDevice, "toplist.sav", &FaultTest::GameEnd},
+        {Folder, "fi.sav", &FaultTest::Load},
+        {Fifo, "fw.sav", &FaultTest::Load},
+        {LinkToDevice, "fli.sav", &FaultTest::Load},
+        {Fifo, "toplist.sav", &FaultTest::TopListKey},
+        {LinkToDevice, "toplist.sav", &FaultTest::TopListKey},
+        {Fifo, "presetr.sav", &FaultTest::NewGame},
         {LinkToDevice, "presetr.sav", &FaultTest::NewGame},
     };
     const char* const faultNames[] = {"immutable", "a folder", "a FIFO", "a link to /dev/zero"};

@@ -34,8 +34,8 @@ void Put(TForm1& f, const Stored& s)
 }
 
 // A game: 21 points from 8 grades, student 19, teacher 9, grade 5, speed 7.
-const Stored GameA = {21, 8,   250, 515, 120, uint32_t(-2), 157, uint32_t(-300), 0x1234, 1, 14, 566, 4, 9, 19, 0x0102,
-                      7,  uint32_t(-150)};
+const Stored GameA = {21, 8,   250, 515, 120, uint32_t(-2), 157, uint32_t(-300), 0x1234, 1,
+                      14, 566, 4,   9,   19,  0x0102,       7,   uint32_t(-150)};
 // Another one, different in every stored field.
 const Stored GameB = {40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1, 1, 2, 3, 4, 5, 12345};
 
@@ -322,7 +322,8 @@ TEST_F(SavedGameTest, KilledAtEveryStepOfASaveTheNextStartFindsAllOldOrAllNew)
         EXPECT_EQ(ErrorOf([] { RecoverSavedGame(true); }), "no exception");
         const std::map<std::string, Bytes> now = SavedFiles();
         Put(*form, GameB);
-        const bool committed = step != "temporaries written" && step != "temporaries synced" && step != "record half written";
+        const bool committed =
+            step != "temporaries written" && step != "temporaries synced" && step != "record half written";
         if (committed) {
             form->save();
             EXPECT_EQ(now, SavedFiles()) << "not all three files of the new save";
@@ -392,8 +393,8 @@ TEST_F(SavedGameTest, KilledAtRandomMomentsDuringSavesNeverMixesTwoSaves)
         if (gradeSum == last) ++oldOnes;
         last = gradeSum;
     }
-    std::printf("%d kills: %d mixtures, %d with leftovers, %d before the first new save was complete\n", runs,
-                mixtures, leftovers, oldOnes);
+    std::printf("%d kills: %d mixtures, %d with leftovers, %d before the first new save was complete\n", runs, mixtures,
+                leftovers, oldOnes);
     EXPECT_EQ(mixtures, 0);
     EXPECT_EQ(leftovers, 0);
 }
