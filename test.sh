@@ -11,6 +11,7 @@ TEST_PACKAGES=(
   xvfb xdotool x11-utils imagemagick e2fsprogs openbox
   desktop-file-utils appstream dpkg-dev file man-db
   python3 python3-pil espeak-ng sox
+  clang libclang-rt-dev
 )
 install_packages "$BUILD/packages.ok" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -24,5 +25,29 @@ ctest --test-dir "$BUILD" --output-on-failure || status=1
 
 build "$ROOT/build-asan" -DBRELOVKA_SANITIZE=ON -DBRELOVKA_BENCH=OFF
 ctest --test-dir "$ROOT/build-asan" --output-on-failure || status=1
+
+# Fuzzing: each libFuzzer target for FUZZ_SECONDS (30 unless told) under
+# AddressSanitizer and UndefinedBehaviorSanitizer, from its committed seeds; the
+# corpus grows in build-fuzz/corpus. A crash fails the run and leaves its input
+# in build-fuzz/crashes/TARGET/. Longer runs: docs/reliability.md.
+if command -v clang++ >/dev/null; then
+  fuzz="$ROOT/build-fuzz"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$fuzz" -DBRELOVKA_FUZZ=ON -DBRELOVKA_TESTS=OFF -DBRELOVKA_BENCH=OFF >/dev/null
+  cmake --build "$fuzz" -j"$(nproc)" --target fuzz_toplist fuzz_savedgame fuzz_settings fuzz_picture
+  for target in toplist savedgame settings picture; do
+    mkdir -p "$fuzz/corpus/$target" "$fuzz/crashes/$target"
+    if "$fuzz/fuzz/fuzz_$target" -max_total_time="${FUZZ_SECONDS:-30}" -malloc_limit_mb=64 -print_final_stats=1 \
+         -artifact_prefix="$fuzz/crashes/$target/" "$fuzz/corpus/$target" "$ROOT/fuzz/corpus/$target" \
+         >"$fuzz/$target.log" 2>&1; then
+      echo "fuzz $target: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$fuzz/$target.log" | grep -o '[0-9]*$') runs, no crash"
+    else
+      echo "fuzz $target FAILED: see $fuzz/$target.log and $fuzz/crashes/$target/"
+      tail -30 "$fuzz/$target.log"
+      status=1
+    fi
+  done
+else
+  echo "fuzz: skipped, no clang++"
+fi
 
 exit $status

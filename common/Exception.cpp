@@ -21,7 +21,7 @@ EInOutError InOutErrorFromErrno(int err)
     case EACCES:
     case EPERM:
     case EROFS:
-        return EInOutError(ErrorAccessDenied, "File access denied");
+        return AccessDeniedError();
     case ENOSPC:
     case EFBIG:
     case EDQUOT:
@@ -34,6 +34,8 @@ EInOutError InOutErrorFromErrno(int err)
 EInOutError ReadBeyondEndError() { return EInOutError(ErrorReadBeyondEnd, "Read beyond end of file"); }
 
 EInOutError DiskFullError() { return EInOutError(ErrorDiskFull, "Disk full"); }
+
+EInOutError AccessDeniedError() { return EInOutError(ErrorAccessDenied, "File access denied"); }
 
 std::string ErrorBoxText(const std::string& message)
 {

@@ -34,6 +34,7 @@ constexpr int ErrorDiskFull = 101;
 EInOutError InOutErrorFromErrno(int err);
 EInOutError ReadBeyondEndError(); // a record read came back short
 EInOutError DiskFullError();      // a record write came back short
+EInOutError AccessDeniedError();  // not a file that may be read or written
 
 // The text of an error box: the message with a full stop added when its last
 // byte sorts after '.' (letters, digits); a message ending in '.', ')', '!' or

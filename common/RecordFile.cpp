@@ -10,8 +10,6 @@
 #include <cstring>
 #include <fstream>
 
-namespace {
-
 // The folder holding `path`, for flushing it after a rename.
 std::string FolderOf(const std::string& path)
 {
@@ -20,6 +18,8 @@ std::string FolderOf(const std::string& path)
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+namespace {
 
 // The process umask. /proc tells it without changing it; the fallback briefly
 // sets it, which another thread creating a file at that moment could notice.
@@ -70,6 +70,31 @@ void CloseOrThrow(int fd)
     if (close(fd) != 0 && errno != EINTR) throw InOutErrorFromErrno(errno);
 }
 
+// Opens a record file that must be a regular file. Anything else (a folder, a
+// FIFO, a device, a socket) is refused with "File access denied" before it is
+// opened, where possible, and again after opening, without blocking on a FIFO.
+int OpenRegular(const std::string& path, int flags)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw AccessDeniedError();
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // A folder (EISDIR), a FIFO without a reader or a socket (ENXIO) that
+        // came in place of the file between the two looks.
+        if (errno == EISDIR || errno == ENXIO) throw AccessDeniedError();
+        throw InOutErrorFromErrno(errno);
+    }
+    int err = fstat(fd, &info) != 0 ? errno : 0;
+    if (err != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        if (err != 0) throw InOutErrorFromErrno(err);
+        throw AccessDeniedError();
+    }
+    return fd;
+}
+
+} // namespace
+
 void FlushFolder(const std::string& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -79,8 +104,6 @@ void FlushFolder(const std::string& folder)
     close(fd);
     if (err != 0) throw InOutErrorFromErrno(err);
 }
-
-} // namespace
 
 // ---- RememberedFailure ----
 
@@ -109,8 +132,7 @@ RecordReader::RecordReader(const std::string& path, size_t recordSize)
     : recordSize_(recordSize),
       buffer_(recordSize)
 {
-    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) throw InOutErrorFromErrno(errno);
+    fd_ = OpenRegular(path, O_RDWR);
 }
 
 RecordReader::~RecordReader()
@@ -152,19 +174,22 @@ RecordWriter::RecordWriter(const std::string& path, size_t recordSize)
 {
     // Ask for write access to the target itself first, without truncating it:
     // a file the user may not write is refused before anything is written.
-    // O_NONBLOCK keeps a FIFO without a reader from blocking here.
+    // Only a regular file (or none) may be replaced.
     mode_t mode;
-    int target = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int target = -1;
+    try {
+        target = OpenRegular(path, O_WRONLY);
+    } catch (const EInOutError& e) {
+        if (e.ErrorCode != ErrorFileNotFound) throw;
+    }
     if (target >= 0) {
         struct stat info;
         int err = fstat(target, &info) != 0 ? errno : 0;
         close(target);
         if (err != 0) throw InOutErrorFromErrno(err);
         mode = info.st_mode & 0777;
-    } else if (errno == ENOENT) {
-        mode = 0666 & ~CurrentUmask();
     } else {
-        throw InOutErrorFromErrno(errno);
+        mode = 0666 & ~CurrentUmask();
     }
 
     std::string name = path + ".XXXXXX";
@@ -220,10 +245,4 @@ void RecordWriter::Commit()
     if (rename(tempPath_.c_str(), path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
     committed_ = true;
     FlushFolder(FolderOf(path_));
-}
-
-void CommitTogether(std::initializer_list<RecordWriter*> writers)
-{
-    for (RecordWriter* writer : writers) writer->Finish();
-    for (RecordWriter* writer : writers) writer->Commit();
 }

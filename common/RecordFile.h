@@ -8,7 +8,9 @@
 //
 // Writing never touches the old file until the new one is complete: records go
 // to a temporary file next to the target, which replaces the target by rename
-// on Commit(). Whatever fails before, the old file stays as it was and the
+// on Commit() (or together with others, common/IntentRecord.h). Reading and
+// writing take regular files only: a folder, FIFO, device or socket is refused
+// with "File access denied" without blocking. Whatever fails before, the old file stays as it was and the
 // temporary file is removed.
 #pragma once
 
@@ -81,7 +83,12 @@ public:
     // of the folder fail, the target has already been replaced when it throws.
     void Commit();
 
+    const std::string& Path() const { return path_; }
+    const std::string& TempPath() const { return tempPath_; }
+
 private:
+    friend void CommitTogether(const std::string& intentPath, std::initializer_list<RecordWriter*> writers);
+
     std::string path_;
     std::string tempPath_;
     size_t recordSize_;
@@ -91,8 +98,7 @@ private:
     RememberedFailure failure_;
 };
 
-// Replaces several files together: finishes every writer first and commits
-// only when all of them are complete, so a failure up to then leaves every
-// target as it was. (The renames themselves follow one another: should one of
-// them fail, the files before it have already been replaced.)
-void CommitTogether(std::initializer_list<RecordWriter*> writers);
+// The folder holding `path` ("." for a bare name).
+std::string FolderOf(const std::string& path);
+// Flushes a folder's entries to the disk.
+void FlushFolder(const std::string& folder);

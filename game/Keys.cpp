@@ -124,8 +124,7 @@ bool TForm1::OptionsKey(uint16_t Key)
             FullScreen();
             break;
         case EntrySpeed:
-            Speed = uint16_t(Speed + 1);
-            if (Speed > kMaxSpeed) Speed = 1;
+            Speed = Speed >= kMaxSpeed ? 1 : uint16_t(Speed + 1); // 65535 too steps to 1
             break;
         case EntryBackFromOptions:
             BackToMainMenu();
@@ -148,6 +147,7 @@ bool TForm1::StudentChoiceKey(uint16_t Key)
     scr2();
     if (Key == VK_RETURN) {
         if (MenuItem == EntryPlay) {
+            CtiRychlost(); // read first: a new game that cannot read its speed changes nothing
             StudentIndex = uint16_t(int16_t(Carousel[2]));
             PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
             NovejProfesor();

@@ -15,9 +15,10 @@ constexpr int8_t kBlastFrames = int8_t(Catalogue::BlastFrames.Count - 1);
 constexpr int32_t kCaughtScore[5] = {200, 100, 0, -50, -100};
 constexpr int32_t kShotDownScore[5] = {-100, -50, 0, 100, 200};
 
-// The score is 32-bit and wraps around like the machine's arithmetic, also for
-// a score brought in from an edited saved game.
-int32_t AddScore(int32_t score, int32_t points) { return int32_t(uint32_t(score) + uint32_t(points)); }
+// Every sum of the tick is 32-bit and wraps around like the machine's
+// arithmetic, also for values brought in from an edited saved game.
+int32_t Wrap(int64_t sum) { return int32_t(uint32_t(uint64_t(sum))); }
+int32_t AddScore(int32_t score, int32_t points) { return Wrap(int64_t(score) + points); }
 
 // One sound of the group, picked at random; with `wait`, returns when it has ended.
 void PlayOneOf(TDXWaveList& list, Catalogue::Group group, bool wait)
@@ -68,31 +69,33 @@ void TForm1::TimerTimer(int /*LagCount*/)
     auto down = [](int vk) { return GetAsyncKeyState(vk) < 0; };
 
     // The student steps whenever it is inside its bound before the step.
-    if (down(VK_RIGHT) && PlayerX < PlayerMaxX) PlayerX = PlayerX + int32_t(Speed) + 2;
-    if (down(VK_LEFT) && PlayerX > 0) PlayerX = PlayerX - int32_t(Speed) - 2;
+    if (down(VK_RIGHT) && PlayerX < PlayerMaxX) PlayerX = Wrap(int64_t(PlayerX) + Speed + 2);
+    if (down(VK_LEFT) && PlayerX > 0) PlayerX = Wrap(int64_t(PlayerX) - Speed - 2);
 
     if (down(VK_UP) && !ShotFlying) {
-        ShotX = PlayerX + LidiList.Items(StudentIndex).Width() / 2;
+        ShotX = Wrap(int64_t(PlayerX) + LidiList.Items(StudentIndex).Width() / 2);
         ShotY = PlayerY;
         ShotFlying = true;
         if (SoundOn) PlayOneOf(GameWave, Catalogue::Launch, false);
     }
 
-    GradeY = GradeY + int32_t(Speed);
+    GradeY = Wrap(int64_t(GradeY) + Speed);
 
     // Catch: the grade's bottom below the student's top, the two overlapping sideways.
     {
         const int32_t gw = ZnamkaList.Items(GradeIndex).Width();
         const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
         const int32_t sw = LidiList.Items(StudentIndex).Width();
-        if (GradeY + gh > PlayerY && PlayerX < TeacherX + gw && PlayerX + sw > TeacherX) {
+        if (Wrap(int64_t(GradeY) + gh) > PlayerY && PlayerX < Wrap(int64_t(TeacherX) + gw) &&
+            Wrap(int64_t(PlayerX) + sw) > TeacherX) {
             if (SoundOn) PlayOneOf(GameWave, GradeIndex < 3 ? Catalogue::GoodCatch : Catalogue::BadCatch, false);
             Score = AddScore(Score, kCaughtScore[GradeIndex] * int32_t(Speed));
-            if (GradeIndex == 4) FivesCaught = FivesCaught + 1;
-            GradesCaught = GradesCaught + 1;
-            GradeSum = GradeSum + int32_t(GradeIndex) + 1;
+            if (GradeIndex == 4) FivesCaught = Wrap(int64_t(FivesCaught) + 1);
+            GradesCaught = Wrap(int64_t(GradesCaught) + 1);
+            GradeSum = Wrap(int64_t(GradeSum) + GradeIndex + 1);
             if (GradesCaught % kCatchesPerSpeedUp == 0) Speed = uint16_t(Speed + 1);
-            Average = double(GradeSum) / double(GradesCaught);
+            // A count brought in below zero gives no average, as a count of zero does.
+            Average = GradesCaught > 0 ? double(GradeSum) / double(GradesCaught) : 0.0;
             NovejProfesor();
         }
     }
@@ -100,10 +103,11 @@ void TForm1::TimerTimer(int /*LagCount*/)
     // The rocket: retired once above the top edge, but moved and tested once more.
     if (ShotFlying) {
         if (ShotY < 0) ShotFlying = false;
-        ShotY = ShotY - int32_t(Speed);
+        ShotY = Wrap(int64_t(ShotY) - Speed);
         const int32_t gw = ZnamkaList.Items(GradeIndex).Width();
         const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
-        if (ShotY < GradeY + gh && ShotX < TeacherX + gw && ShotX + kRocketWidth > TeacherX) {
+        if (ShotY < Wrap(int64_t(GradeY) + gh) && ShotX < Wrap(int64_t(TeacherX) + gw) &&
+            Wrap(int64_t(ShotX) + kRocketWidth) > TeacherX) {
             ShotFlying = false;
             Score = AddScore(Score, kShotDownScore[GradeIndex] * int32_t(Speed));
             NovejProfesor();
@@ -116,8 +120,8 @@ void TForm1::TimerTimer(int /*LagCount*/)
     }
 
     // Miss: the grade's bottom edge past the bottom of the playfield.
-    if (GradeY + ZnamkaList.Items(GradeIndex).Height() > DXDraw1.SurfaceHeight()) {
-        Missed = Missed + 1;
+    if (Wrap(int64_t(GradeY) + ZnamkaList.Items(GradeIndex).Height()) > DXDraw1.SurfaceHeight()) {
+        Missed = Wrap(int64_t(Missed) + 1);
         NovejProfesor();
     }
 

@@ -1,28 +1,61 @@
 // The saved game: "fi.sav" (twelve 32-bit fields), "fw.sav" (five 16-bit
 // fields) and "fli.sav" (the score). One slot; saving replaces all three files
 // together, and loading takes all three or nothing.
+#include "game/SavedGame.h"
+
+#include "common/IntentRecord.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
-#include "game/Form1.h"
 
+#include <optional>
 #include <string>
+#include <vector>
+
+const std::array<SavedGameFile, 3> SavedGameFiles = {{{"fi.sav", 4}, {"fw.sav", 2}, {"fli.sav", 4}}};
+
+const std::array<SavedGameField, 18> SavedGameFields = {{
+    {"GradeSum", 0, &TForm1::GradeSum, nullptr},
+    {"GradesCaught", 0, &TForm1::GradesCaught, nullptr},
+    {"GradeY", 0, &TForm1::GradeY, nullptr},
+    {"TeacherX", 0, &TForm1::TeacherX, nullptr},
+    {"PlayerX", 0, &TForm1::PlayerX, nullptr},
+    {"ShotY", 0, &TForm1::ShotY, nullptr},
+    {"ShotX", 0, &TForm1::ShotX, nullptr},
+    {"BlastX", 0, &TForm1::BlastX, nullptr},
+    {"BlastY", 0, &TForm1::BlastY, nullptr},
+    {"FivesCaught", 0, &TForm1::FivesCaught, nullptr},
+    {"Missed", 0, &TForm1::Missed, nullptr},
+    {"PlayerMaxX", 0, &TForm1::PlayerMaxX, nullptr},
+    {"GradeIndex", 1, nullptr, &TForm1::GradeIndex},
+    {"TeacherIndex", 1, nullptr, &TForm1::TeacherIndex},
+    {"StudentIndex", 1, nullptr, &TForm1::StudentIndex},
+    {"ShotDown", 1, nullptr, &TForm1::ShotDown},
+    {"Speed", 1, nullptr, &TForm1::Speed},
+    {"Score", 2, &TForm1::Score, nullptr},
+}};
+
+const char* const SavedGameIntent = "save.intent";
 
 namespace {
 
-const char* const IntsFile = "fi.sav";
-const char* const WordsFile = "fw.sav";
-const char* const ScoreFile = "fli.sav";
-
-// Reads `count` records of a saved-game file into `values`, all before the test.
-template <class T, T (*Get)(const uint8_t*)>
-void ReadRecords(const char* path, T* values, int count)
+std::vector<std::string> SavedGameFileNames()
 {
-    RecordReader file(path, sizeof(T));
-    uint8_t record[sizeof(T)];
-    for (int i = 0; i < count; ++i)
-        if (file.Read(record)) values[i] = Get(record);
-    file.Test();
-    file.Close();
+    std::vector<std::string> names;
+    for (const SavedGameFile& file : SavedGameFiles) names.push_back(file.Name);
+    return names;
+}
+
+void PutRecord(uint8_t* record, size_t size, uint32_t bits)
+{
+    if (size == 4)
+        PutI32(record, int32_t(bits));
+    else
+        PutU16(record, uint16_t(bits));
+}
+
+uint32_t GetRecord(const uint8_t* record, size_t size)
+{
+    return size == 4 ? uint32_t(GetI32(record)) : uint32_t(GetU16(record));
 }
 
 void CheckIndex(int index, int count)
@@ -32,33 +65,29 @@ void CheckIndex(int index, int count)
 
 } // namespace
 
+void RecoverSavedGame(bool everything)
+{
+    RecoverTogether(SavedGameIntent, SavedGameFileNames());
+    RemoveStrayTemporaries(".", everything ? std::vector<std::string>{} : SavedGameFileNames());
+}
+
 void TForm1::save()
 {
-    const int32_t ints[12] = {GradeSum, GradesCaught, GradeY, TeacherX,    PlayerX, ShotY,
-                              ShotX,    BlastX,       BlastY, FivesCaught, Missed,  PlayerMaxX};
-    const uint16_t words[5] = {GradeIndex, TeacherIndex, StudentIndex, ShotDown, Speed};
-    uint8_t record[4];
-
-    RecordWriter fi(IntsFile, 4);
-    for (int32_t value : ints) {
-        PutI32(record, value);
-        fi.Write(record);
+    // Each file is written whole before the next one is begun; none replaces
+    // its old file before all three are complete.
+    std::optional<RecordWriter> writers[SavedGameFiles.size()];
+    for (size_t f = 0; f < SavedGameFiles.size(); ++f) {
+        writers[f].emplace(SavedGameFiles[f].Name, SavedGameFiles[f].RecordSize);
+        for (const SavedGameField& field : SavedGameFields) {
+            if (field.File != int(f)) continue;
+            uint8_t record[4];
+            PutRecord(record, SavedGameFiles[f].RecordSize, field.Get(*this));
+            writers[f]->Write(record);
+        }
+        writers[f]->Test();
     }
-    fi.Test();
-
-    RecordWriter fw(WordsFile, 2);
-    for (uint16_t value : words) {
-        PutU16(record, value);
-        fw.Write(record);
-    }
-    fw.Test();
-
-    RecordWriter fli(ScoreFile, 4);
-    PutI32(record, Score);
-    fli.Write(record);
-    fli.Test();
-
-    CommitTogether({&fi, &fw, &fli});
+    static_assert(SavedGameFiles.size() == 3);
+    CommitTogether(SavedGameIntent, {&*writers[0], &*writers[1], &*writers[2]});
 
     TCanvas& canvas = DXDraw1.Canvas();
     canvas.Brush.Style = bsClear;
@@ -71,39 +100,36 @@ void TForm1::save()
 
 void TForm1::load()
 {
-    // Everything is read and checked first; the game changes only when all of it is good.
-    int32_t ints[12] = {};
-    uint16_t words[5] = {};
-    int32_t score = 0;
-    ReadRecords<int32_t, GetI32>(IntsFile, ints, 12);
-    ReadRecords<uint16_t, GetU16>(WordsFile, words, 5);
-    ReadRecords<int32_t, GetI32>(ScoreFile, &score, 1);
-    CheckIndex(words[0], ZnamkaList.Count());
-    CheckIndex(words[1], ProfesorList.Count());
-    CheckIndex(words[2], LidiList.Count());
+    // A save that a crash interrupted is finished or undone first.
+    RecoverSavedGame();
 
-    GradeSum = ints[0];
-    GradesCaught = ints[1];
-    GradeY = ints[2];
-    TeacherX = ints[3];
-    PlayerX = ints[4];
-    ShotY = ints[5];
-    ShotX = ints[6];
-    BlastX = ints[7];
-    BlastY = ints[8];
-    FivesCaught = ints[9];
-    Missed = ints[10];
-    PlayerMaxX = ints[11];
-    GradeIndex = words[0];
-    TeacherIndex = words[1];
-    StudentIndex = words[2];
-    ShotDown = words[3];
-    Speed = words[4];
-    Score = score;
+    // Everything is read and checked first; the game changes only when all of
+    // it is good. Each file's records are all read before its test.
+    std::array<uint32_t, SavedGameFields.size()> bits = {};
+    for (size_t f = 0; f < SavedGameFiles.size(); ++f) {
+        RecordReader file(SavedGameFiles[f].Name, SavedGameFiles[f].RecordSize);
+        uint8_t record[4];
+        for (size_t i = 0; i < SavedGameFields.size(); ++i)
+            if (SavedGameFields[i].File == int(f) && file.Read(record))
+                bits[i] = GetRecord(record, SavedGameFiles[f].RecordSize);
+        file.Test();
+        file.Close();
+    }
+    auto word = [&](uint16_t TForm1::*member) {
+        for (size_t i = 0; i < SavedGameFields.size(); ++i)
+            if (SavedGameFields[i].Word == member) return int(bits[i]);
+        return 0;
+    };
+    CheckIndex(word(&TForm1::GradeIndex), ZnamkaList.Count());
+    CheckIndex(word(&TForm1::TeacherIndex), ProfesorList.Count());
+    CheckIndex(word(&TForm1::StudentIndex), LidiList.Count());
+
+    for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(*this, bits[i]);
 
     // What the files do not hold: the average follows from the sum and the
-    // count, and a loaded game starts with no blast and no rocket in flight.
-    Average = GradesCaught != 0 ? double(GradeSum) / double(GradesCaught) : 0.0;
+    // count (none for a count of zero or less), and a loaded game starts with
+    // no blast and no rocket in flight.
+    Average = GradesCaught > 0 ? double(GradeSum) / double(GradesCaught) : 0.0;
     BlastFrame = -1;
     ShotFlying = false;
 

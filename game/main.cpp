@@ -4,8 +4,11 @@
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
 #include "common/Exception.h"
+#include "common/FolderLock.h"
 #include "game/Form1.h"
+#include "game/SavedGame.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -29,6 +32,7 @@ int main(int argc, char** argv)
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
 
+    std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TSystemClock clock;
     TApplication Application(clock);
     try {
@@ -49,6 +53,13 @@ int main(int argc, char** argv)
         Application.ShowException(e);
         return 1;
     }
+    if (!LockDataFolder(".")) {
+        const Exception busy("Brelovka already runs in this folder");
+        std::fprintf(stderr, "%s: %s.\n", Help.name, busy.what());
+        Application.ShowException(busy);
+        return 1;
+    }
+    Application.Guard([] { RecoverSavedGame(true); });
     TForm1 Form1(Application);
     Application.CreateForm(Form1);
     Application.Run(Form1);

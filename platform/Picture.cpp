@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include "common/Exception.h"
+#include "platform/BitmapCheck.h"
 #include "platform/SdlInternal.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ std::shared_ptr<TSurface> Loaded(SDL_Surface* loaded)
 
 void TPicture::LoadFromFile(const std::string& path)
 {
+    CheckBitmapFile(path); // the headers first: nothing is allocated for a hostile file
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) throw Exception("Cannot open file " + path);
     surface_ = Loaded(SDL_LoadBMP_RW(rw, 1));

@@ -1,6 +1,7 @@
 // Cistomat: resets the top list of Brelovka in the game's data folder.
 #include <FL/Fl.H>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
+    std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
 
     // FLTK ends the program itself when it cannot open the display; ask first.
     const char* name = std::getenv("DISPLAY");

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "TestSupport.h"
+#include "common/IntentRecord.h"
 #include "common/RecordFile.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_P(OpenFailureTest, WriterRefusesBeforeWritingAnything)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, OpenFailureTest,
-                         ::testing::Values(OpenFailure{"folder", EISDIR, "I/O error 21"},
+                         ::testing::Values(OpenFailure{"folder", 5, "File access denied"},
                                            OpenFailure{"file.txt/x", 3, "Invalid filename"},
                                            OpenFailure{"nowhere/x", 2, "File not found"}));
 
@@ -285,7 +286,7 @@ TEST_F(RecordWriterTest, SeveralFilesChangeTogetherOrNotAtAll)
             b.Write(bytes.data() + at);
         }
         for (size_t at = 0; at < 48; at += RecordSize) c.Write(bytes.data() + at);
-        return ErrorOf([&] { CommitTogether({&a, &b, &c}); });
+        return ErrorOf([&] { CommitTogether("group.intent", {&a, &b, &c}); });
     });
 
     EXPECT_EQ(result, Error(101, "Disk full"));
@@ -298,7 +299,7 @@ TEST_F(RecordWriterTest, SeveralFilesChangeTogetherOrNotAtAll)
         WriteRecords(a, CountingBytes(16, 1));
         WriteRecords(b, CountingBytes(32, 2));
         WriteRecords(c, CountingBytes(48, 3));
-        CommitTogether({&a, &b, &c});
+        CommitTogether("group.intent", {&a, &b, &c});
     }
     EXPECT_EQ(ReadBytes("a.sav"), CountingBytes(16, 1));
     EXPECT_EQ(ReadBytes("b.sav"), CountingBytes(32, 2));

@@ -1,13 +1,18 @@
 #include "TestSupport.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <linux/fs.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +97,7 @@ bool ImmutableFlag::Set()
     return set_;
 }
 
-std::string InChild(const std::function<std::string()>& body)
+std::string InChild(const std::function<std::string()>& body, const std::function<void(int)>& prepare)
 {
     int channel[2];
     if (pipe(channel) != 0) return "pipe failed";
@@ -100,6 +105,7 @@ std::string InChild(const std::function<std::string()>& body)
     if (child < 0) return "fork failed";
     if (child == 0) {
         close(channel[0]);
+        if (prepare) prepare(channel[1]);
         std::string result;
         try {
             result = body();
@@ -134,4 +140,25 @@ std::string ErrorOf(const std::function<void()>& action)
         return std::string("other exception: ") + e.what();
     }
     return "no exception";
+}
+
+std::string InChildFailing(const std::vector<int>& calls, int err, const std::function<std::string()>& body)
+{
+    return InChild(body, [&](int channel) {
+        // A filter that makes `calls` on descriptors above 2, other than the
+        // channel to the parent, fail with `err`.
+        std::vector<sock_filter> filter;
+        filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+        for (size_t i = 0; i < calls.size(); ++i)
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(calls[i]), uint8_t(calls.size() - i), 0));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 2));
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(channel), 1, 0));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (uint32_t(err) & SECCOMP_RET_DATA)));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        sock_fprog program{uint16_t(filter.size()), filter.data()};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(3);
+    });
 }

@@ -49,7 +49,24 @@ private:
 
 // Runs `body` in a forked child and returns the text it returned, so a test
 // can lower process limits there without touching the test process itself.
-std::string InChild(const std::function<std::string()>& body);
+// `prepare`, when given, runs first in the child with the descriptor of the
+// channel to the parent.
+std::string InChild(const std::function<std::string()>& body, const std::function<void(int channel)>& prepare = {});
+
+// InChild with the system calls `calls` (SYS_write, SYS_fdatasync, ...)
+// failing with errno `err` on every file the child opens: a full disk, as the
+// program meets it, without filling one.
+// Not for write() under the sanitizers: their own memory probe writes to a
+// pipe and stops the child on any error but EFAULT (see WriteFailuresWork).
+std::string InChildFailing(const std::vector<int>& calls, int err, const std::function<std::string()>& body);
+
+// Whether InChildFailing may fail write(): false in the sanitizer build.
+constexpr bool WriteFailuresWork =
+#ifdef __SANITIZE_ADDRESS__
+    false;
+#else
+    true;
+#endif
 
 // What `action` threw, as "code: message", or "no exception".
 std::string ErrorOf(const std::function<void()>& action);

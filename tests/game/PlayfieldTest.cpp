@@ -4,6 +4,7 @@
 
 #include "common/Random.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -254,6 +255,101 @@ TEST_F(PlayfieldTest, ScoreWrapsAroundAt32Bits)
     GradeFallingOnStudent(0);
     Tick();
     EXPECT_EQ(form->Score, -2147483647 - 1 + 399);
+}
+
+// Values near the ends of the 32-bit range come only from an edited saved
+// game: every sum of the tick wraps around as the score does, so one tick
+// changes each field as the machine's arithmetic would, and the sanitizer
+// build stays quiet.
+TEST_F(PlayfieldTest, EverySumOfTheTickWrapsAroundAt32Bits)
+{
+    constexpr int32_t Max = 2147483647, Min = -Max - 1;
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> edit;
+        uint16_t held; // a key held during the tick, 0 for none
+        int32_t TForm1::*field;
+        int32_t expected;
+    } cases[] = {
+        {"GradeY + Speed", [](TForm1& f) { f.GradeY = Max - 1; }, 0, &TForm1::GradeY, Min + 1},
+        {"PlayerX + Speed + 2",
+         [](TForm1& f) {
+             f.PlayerMaxX = Max;
+             f.PlayerX = Max - 1;
+         },
+         VK_RIGHT, &TForm1::PlayerX, Min + 3},
+        {"PlayerX + half the student, for the rocket", [](TForm1& f) { f.PlayerX = Max - 5; }, VK_UP, &TForm1::ShotX,
+         Min + 31}, // Max - 5 + 37, the student 74 pixels wide
+        {"TeacherX + the grade's width", [](TForm1& f) { f.TeacherX = Max - 10; }, 0, &TForm1::TeacherX, Max - 10},
+        {"ShotY - Speed",
+         [](TForm1& f) {
+             f.ShotFlying = true;
+             f.ShotX = 0;
+             f.ShotY = Min + 1;
+         },
+         0, &TForm1::ShotY, Max - 1},
+        {"ShotX + the rocket's width",
+         [](TForm1& f) {
+             f.ShotFlying = true;
+             f.ShotX = Max - 3;
+             f.ShotY = 400;
+         },
+         0, &TForm1::ShotX, Max - 3},
+        {"GradeSum + the grade + 1",
+         [](TForm1& f) {
+             f.GradeSum = Max;
+             f.GradesCaught = 3;
+         },
+         1, &TForm1::GradeSum, Min},
+        {"GradesCaught + 1", [](TForm1& f) { f.GradesCaught = Max; }, 1, &TForm1::GradesCaught, Min},
+        {"FivesCaught + 1", [](TForm1& f) { f.FivesCaught = Max; }, 5, &TForm1::FivesCaught, Min},
+        {"Missed + 1",
+         [](TForm1& f) {
+             f.Missed = Max;
+             f.GradeY = 480;
+         },
+         0, &TForm1::Missed, Min},
+        {"GradeY + the grade's height, for a miss", [](TForm1& f) { f.GradeY = Max - 3; }, 0, &TForm1::Missed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Speed = 3;
+        form->PlayerX = 100;
+        form->PlayerMaxX = Width() - StudentWidth();
+        form->TeacherX = 400;
+        form->GradeY = 150;
+        form->GradeSum = form->GradesCaught = form->FivesCaught = form->Missed = 0;
+        form->ShotFlying = false;
+        form->Timer.SetEnabled(true);
+        form->Screen = ScreenPlaying;
+        // Held values 1 to 5 stand for a catch of that grade instead of a key.
+        if (c.held >= 1 && c.held <= 5) {
+            form->PlayerX = 200;
+            GradeFallingOnStudent(c.held - 1);
+        }
+        c.edit(*form);
+        if (c.held > 5) Hold(c.held);
+        Tick();
+        if (c.held > 5) Hold(c.held, false);
+        EXPECT_EQ((*form).*c.field, c.expected);
+        EXPECT_TRUE(std::isfinite(form->Average));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlayfieldTest, CatchWithACountBelowZeroGivesNoAverage)
+{
+    // GradesCaught -1 from an edited saved game: the catch makes it 0.
+    for (int32_t caught : {-1, -2}) {
+        SCOPED_TRACE(caught);
+        form->PlayerX = 200;
+        form->GradeSum = 7;
+        form->GradesCaught = caught;
+        GradeFallingOnStudent(1);
+        Tick();
+        EXPECT_EQ(form->GradesCaught, caught + 1);
+        EXPECT_EQ(form->Average, 0.0);
+    }
 }
 
 TEST_F(PlayfieldTest, CaughtGradesMakeTheAverage)

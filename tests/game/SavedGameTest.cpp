@@ -2,8 +2,21 @@
 // and fli.sav (the score), written together and loaded all or nothing.
 #include "GameFixture.h"
 
+#include "common/IntentRecord.h"
+#include "common/Random.h"
+#include "game/SavedGame.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include <sys/resource.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -11,52 +24,29 @@
 
 namespace {
 
-// The eighteen fields that a saved game holds, in file order.
-struct Stored {
-    int32_t ints[12];  // GradeSum .. PlayerMaxX, as in fi.sav
-    uint16_t words[5]; // GradeIndex, TeacherIndex, StudentIndex, ShotDown, Speed
-    int32_t score;
-};
-
-const char* const IntNames[12] = {"GradeSum", "GradesCaught", "GradeY", "TeacherX",    "PlayerX", "ShotY",
-                                  "ShotX",    "BlastX",       "BlastY", "FivesCaught", "Missed",  "PlayerMaxX"};
-const char* const WordNames[5] = {"GradeIndex", "TeacherIndex", "StudentIndex", "ShotDown", "Speed"};
-
-int32_t* IntField(TForm1& f, int i)
-{
-    int32_t* fields[12] = {&f.GradeSum, &f.GradesCaught, &f.GradeY, &f.TeacherX,    &f.PlayerX, &f.ShotY,
-                           &f.ShotX,    &f.BlastX,       &f.BlastY, &f.FivesCaught, &f.Missed,  &f.PlayerMaxX};
-    return fields[i];
-}
-
-uint16_t* WordField(TForm1& f, int i)
-{
-    uint16_t* fields[5] = {&f.GradeIndex, &f.TeacherIndex, &f.StudentIndex, &f.ShotDown, &f.Speed};
-    return fields[i];
-}
+// The eighteen fields that a saved game holds, in the order of the table
+// (fi.sav, fw.sav, fli.sav), as their records' bits.
+using Stored = std::array<uint32_t, 18>;
 
 void Put(TForm1& f, const Stored& s)
 {
-    for (int i = 0; i < 12; ++i) *IntField(f, i) = s.ints[i];
-    for (int i = 0; i < 5; ++i) *WordField(f, i) = s.words[i];
-    f.Score = s.score;
+    for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(f, s[i]);
 }
 
 // A game: 21 points from 8 grades, student 19, teacher 9, grade 5, speed 7.
-const Stored GameA = {{21, 8, 250, 515, 120, -2, 157, -300, 0x1234, 1, 14, 566}, {4, 9, 19, 0x0102, 7}, -150};
+const Stored GameA = {21, 8,   250, 515, 120, uint32_t(-2), 157, uint32_t(-300), 0x1234, 1,
+                      14, 566, 4,   9,   19,  0x0102,       7,   uint32_t(-150)};
 // Another one, different in every stored field.
-const Stored GameB = {{40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1}, {1, 2, 3, 4, 5}, 12345};
+const Stored GameB = {40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1, 1, 2, 3, 4, 5, 12345};
 
 // Every field of the game state, by name, for "nothing changed".
 std::map<std::string, std::string> State(TForm1& f)
 {
     std::map<std::string, std::string> state;
-    for (int i = 0; i < 12; ++i) state[IntNames[i]] = std::to_string(*IntField(f, i));
-    for (int i = 0; i < 5; ++i) state[WordNames[i]] = std::to_string(*WordField(f, i));
+    for (const SavedGameField& field : SavedGameFields) state[field.Name] = std::to_string(field.Get(f));
     char average[32];
     std::snprintf(average, sizeof average, "%.17g", f.Average);
     state["Average"] = average;
-    state["Score"] = std::to_string(f.Score);
     state["PlayerY"] = std::to_string(f.PlayerY);
     state["CursorY"] = std::to_string(f.CursorY);
     state["SoundOn"] = std::to_string(f.SoundOn.Byte);
@@ -130,21 +120,20 @@ TEST_F(SavedGameTest, LoadGivesBackEveryStoredFieldAndResumes)
         int32_t gradeSum;
         int32_t gradesCaught;
         double average;
-    } cases[] = {{21, 8, 2.625}, {7, 3, 7.0 / 3}, {0, 0, 0.0}};
+    } cases[] = {{21, 8, 2.625}, {7, 3, 7.0 / 3}, {0, 0, 0.0}, {5, -1, 0.0}, {-7, -2147483647 - 1, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.gradeSum) + " from " + std::to_string(c.gradesCaught) + " grades");
         Stored saved = GameA;
-        saved.ints[0] = c.gradeSum;
-        saved.ints[1] = c.gradesCaught;
+        saved[0] = uint32_t(c.gradeSum);
+        saved[1] = uint32_t(c.gradesCaught);
         SavedAThenPlayingB(saved);
         form->Screen = 1;
         form->Timer.SetEnabled(false);
 
         EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
         std::map<std::string, std::string> state = State(*form);
-        for (int i = 0; i < 12; ++i) EXPECT_EQ(state[IntNames[i]], std::to_string(saved.ints[i])) << IntNames[i];
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(state[WordNames[i]], std::to_string(saved.words[i])) << WordNames[i];
-        EXPECT_EQ(form->Score, saved.score);
+        for (size_t i = 0; i < SavedGameFields.size(); ++i)
+            EXPECT_EQ(SavedGameFields[i].Get(*form), saved[i]) << SavedGameFields[i].Name;
         EXPECT_EQ(form->PlayerY, form->DXDraw1.SurfaceHeight() - form->LidiList.Items(19).Height());
         EXPECT_EQ(form->Average, c.average);
         EXPECT_EQ(form->BlastFrame, -1);
@@ -280,6 +269,168 @@ TEST_F(SavedGameTest, FullDiskLeavesTheOldGameWhole)
         EXPECT_EQ(SavedFiles(), old);
         EXPECT_EQ(FolderEntries(), SavedFolder);
     }
+}
+
+// ---- a crash during a save ----
+
+// The step of the commit at which the child dies.
+std::string dieAt;
+std::vector<std::string> stepsSeen;
+
+void DieAtStep(const char* step)
+{
+    if (dieAt == step) kill(getpid(), SIGKILL);
+}
+
+void RecordStep(const char* step) { stepsSeen.push_back(step); }
+
+// Runs `body` in a forked child and returns how the child ended.
+int ChildStatus(const std::function<void()>& body)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(SavedGameTest, KilledAtEveryStepOfASaveTheNextStartFindsAllOldOrAllNew)
+{
+    // The steps of a save, as the commit reports them.
+    SavedAThenPlayingB(GameB);
+    SetCommitStepHook(RecordStep);
+    form->save();
+    SetCommitStepHook(nullptr);
+    ASSERT_GE(stepsSeen.size(), 8u);
+
+    for (const std::string& step : stepsSeen) {
+        SCOPED_TRACE("killed at \"" + step + "\"");
+        SavedAThenPlayingB();
+        const std::map<std::string, Bytes> old = SavedFiles();
+        dieAt = step;
+        const int status = ChildStatus([&] {
+            SetCommitStepHook(DieAtStep);
+            form->save();
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child lived on, status " << status;
+        if (step != "record removed") EXPECT_NE(FolderEntries(), SavedFolder) << "the kill left nothing to recover";
+
+        // What the program does at start, before the window is made.
+        EXPECT_EQ(ErrorOf([] { RecoverSavedGame(true); }), "no exception");
+        const std::map<std::string, Bytes> now = SavedFiles();
+        Put(*form, GameB);
+        const bool committed =
+            step != "temporaries written" && step != "temporaries synced" && step != "record half written";
+        if (committed) {
+            form->save();
+            EXPECT_EQ(now, SavedFiles()) << "not all three files of the new save";
+        } else {
+            EXPECT_EQ(now, old) << "not all three files of the old save";
+        }
+        EXPECT_EQ(FolderEntries(), SavedFolder) << "leftovers";
+    }
+}
+
+TEST_F(SavedGameTest, LoadFinishesASaveThatACrashInterrupted)
+{
+    SavedAThenPlayingB();
+    dieAt = "renamed 1";
+    const int status = ChildStatus([&] {
+        SetCommitStepHook(DieAtStep);
+        form->save();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    form->Screen = ScreenMainMenu;
+    form->Timer.SetEnabled(false);
+    EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
+    for (size_t i = 0; i < SavedGameFields.size(); ++i)
+        EXPECT_EQ(SavedGameFields[i].Get(*form), GameB[i]) << SavedGameFields[i].Name;
+    EXPECT_EQ(FolderEntries(), SavedFolder);
+}
+
+// kill -9 at random moments while a child saves game after game: each save n
+// stores n in GradeSum, in Speed and in the score. The number of runs can be
+// raised with BRELOVKA_KILL_RUNS.
+TEST_F(SavedGameTest, KilledAtRandomMomentsDuringSavesNeverMixesTwoSaves)
+{
+    const char* runsText = std::getenv("BRELOVKA_KILL_RUNS");
+    const int runs = runsText ? std::atoi(runsText) : 30;
+    std::mt19937 random(13);
+    int mixtures = 0, leftovers = 0, oldOnes = 0;
+    int32_t last = 0;
+    form->GradeSum = 0;
+    form->Speed = 0;
+    form->Score = 0;
+    form->save();
+    for (int run = 0; run < runs; ++run) {
+        pid_t child = fork();
+        if (child == 0) {
+            for (int32_t n = last + 1;; ++n) {
+                form->GradeSum = n;
+                form->Speed = uint16_t(n);
+                form->Score = n;
+                form->save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        RecoverSavedGame(true);
+        if (FolderEntries() != SavedFolder) ++leftovers;
+        const Bytes fi = ReadBytes("fi.sav"), fw = ReadBytes("fw.sav"), fli = ReadBytes("fli.sav");
+        if (fi.size() != 48 || fw.size() != 10 || fli.size() != 4) {
+            ++mixtures;
+            continue;
+        }
+        const int32_t gradeSum = int32_t(fi[0] | fi[1] << 8 | fi[2] << 16 | uint32_t(fi[3]) << 24);
+        const int32_t score = int32_t(fli[0] | fli[1] << 8 | fli[2] << 16 | uint32_t(fli[3]) << 24);
+        const uint16_t speed = uint16_t(fw[8] | fw[9] << 8);
+        if (gradeSum != score || uint16_t(gradeSum) != speed) ++mixtures;
+        if (gradeSum == last) ++oldOnes;
+        last = gradeSum;
+    }
+    std::printf("%d kills: %d mixtures, %d with leftovers, %d before the first new save was complete\n", runs, mixtures,
+                leftovers, oldOnes);
+    EXPECT_EQ(mixtures, 0);
+    EXPECT_EQ(leftovers, 0);
+}
+
+// ---- a new game that cannot start ----
+
+TEST_F(SavedGameTest, NewGameWithoutItsSpeedLeavesTheSuspendedGameAsItWas)
+{
+    StartGame();
+    Put(*form, GameB);
+    form->ShotFlying = true;
+    form->Average = 4.5;
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(form->CanResume);
+    Keys({VK_RETURN, VK_LEFT, VK_LEFT}); // the student choice, another student in the middle
+    ASSERT_EQ(form->Screen, ScreenStudentChoice);
+    std::remove("presetr.sav");
+    const std::map<std::string, std::string> before = State(*form);
+    RandSeed(77);
+
+    Key(VK_RETURN);
+    EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(State(*form), before);
+    const int next = Random(1 << 30);
+    RandSeed(77);
+    EXPECT_EQ(next, Random(1 << 30)) << "no random draw";
+
+    // Back on the main menu, entry six continues the same game.
+    errors.clear();
+    Key(VK_ESCAPE);
+    Keys({VK_UP, VK_UP, VK_RETURN});
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->Screen, ScreenPlaying);
+    for (size_t i = 0; i < SavedGameFields.size(); ++i)
+        EXPECT_EQ(SavedGameFields[i].Get(*form), GameB[i]) << SavedGameFields[i].Name;
+    EXPECT_TRUE(form->ShotFlying);
 }
 
 } // namespace

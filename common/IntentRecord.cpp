@@ -1,0 +1,195 @@
+#include "common/IntentRecord.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+const char* const Header = "brelovka commit";
+const char* const Trailer = "end";
+constexpr size_t MaxRecordSize = 4096;
+
+CommitStepHook stepHook = nullptr;
+
+void Step(const char* name)
+{
+    if (stepHook) stepHook(name);
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string InFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+// Whether `name` is "<target>.XXXXXX" as mkstemp makes it.
+bool IsTemporaryOf(const std::string& name, const std::string& target)
+{
+    if (name.size() != target.size() + 7 || name.compare(0, target.size(), target) != 0) return false;
+    if (name[target.size()] != '.') return false;
+    return std::all_of(name.begin() + long(target.size()) + 1, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+void WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw InOutErrorFromErrno(errno);
+        if (n == 0) throw DiskFullError();
+        done += size_t(n);
+    }
+}
+
+// Writes and syncs the record; on failure removes what it wrote and throws.
+void WriteRecord(const std::string& path, const std::vector<std::pair<std::string, std::string>>& moves)
+{
+    std::string body = std::string(Header) + "\n";
+    for (const auto& [temp, target] : moves) body += temp + " " + target + "\n";
+
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) throw InOutErrorFromErrno(errno);
+    try {
+        struct stat info;
+        if (fstat(fd, &info) != 0) throw InOutErrorFromErrno(errno);
+        if (!S_ISREG(info.st_mode)) throw AccessDeniedError();
+        WriteAll(fd, body);
+        Step("record half written");
+        WriteAll(fd, std::string(Trailer) + "\n");
+        if (fdatasync(fd) != 0) throw InOutErrorFromErrno(errno);
+        int err = close(fd) != 0 && errno != EINTR ? errno : 0;
+        fd = -1;
+        if (err != 0) throw InOutErrorFromErrno(err);
+        FlushFolder(FolderOf(path));
+    } catch (...) {
+        if (fd >= 0) close(fd);
+        unlink(path.c_str());
+        throw;
+    }
+}
+
+// The moves of a complete, well-formed record; nothing for a missing,
+// incomplete or foreign one. A move is taken only for a target in `targets`
+// and a temporary of that target, so an edited record cannot move other files.
+std::vector<std::pair<std::string, std::string>> ReadRecord(const std::string& path,
+                                                            const std::vector<std::string>& targets, bool& complete)
+{
+    complete = false;
+    std::vector<std::pair<std::string, std::string>> moves;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return moves;
+    struct stat info;
+    std::string text;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= off_t(MaxRecordSize)) {
+        char buffer[MaxRecordSize + 1];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0 && text.size() <= MaxRecordSize)
+            text.append(buffer, size_t(n));
+    }
+    close(fd);
+
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != Header) return {};
+    while (std::getline(lines, line)) {
+        if (line == Trailer) {
+            complete = lines.peek() == EOF;
+            if (!complete) return {};
+            return moves;
+        }
+        size_t space = line.find(' ');
+        if (space == std::string::npos) return {};
+        std::string temp = line.substr(0, space), target = line.substr(space + 1);
+        if (std::find(targets.begin(), targets.end(), target) == targets.end() || !IsTemporaryOf(temp, target))
+            return {};
+        moves.emplace_back(temp, target);
+    }
+    return {}; // no trailer: the record was cut short
+}
+
+} // namespace
+
+void SetCommitStepHook(CommitStepHook hook) { stepHook = hook; }
+
+void CommitTogether(const std::string& intentPath, std::initializer_list<RecordWriter*> writers)
+{
+    Step("temporaries written");
+    for (RecordWriter* writer : writers) writer->Finish();
+    Step("temporaries synced");
+
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (RecordWriter* writer : writers) moves.emplace_back(BaseName(writer->TempPath()), BaseName(writer->Path()));
+    WriteRecord(intentPath, moves);
+    Step("record written");
+
+    // From here on the record holds the commit: the temporaries belong to it,
+    // and a failure leaves them and the record for recovery to finish.
+    for (RecordWriter* writer : writers) writer->committed_ = true;
+    int n = 0;
+    for (RecordWriter* writer : writers) {
+        if (rename(writer->tempPath_.c_str(), writer->path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
+        const std::string step = "renamed " + std::to_string(++n);
+        Step(step.c_str());
+    }
+    const std::string folder = FolderOf(intentPath);
+    FlushFolder(folder);
+    Step("folder flushed");
+    if (unlink(intentPath.c_str()) != 0) throw InOutErrorFromErrno(errno);
+    Step("record removed");
+    FlushFolder(folder);
+}
+
+void RecoverTogether(const std::string& intentPath, const std::vector<std::string>& targets)
+{
+    struct stat info;
+    if (lstat(intentPath.c_str(), &info) != 0) return;
+    const std::string folder = FolderOf(intentPath);
+    bool complete = false;
+    const auto moves = ReadRecord(intentPath, targets, complete);
+    if (complete) {
+        // A temporary already gone was renamed before the crash.
+        for (const auto& [temp, target] : moves) {
+            const std::string from = InFolder(folder, temp);
+            if (lstat(from.c_str(), &info) != 0) continue;
+            if (rename(from.c_str(), InFolder(folder, target).c_str()) != 0) throw InOutErrorFromErrno(errno);
+        }
+        FlushFolder(folder);
+    }
+    if (unlink(intentPath.c_str()) != 0 && errno != ENOENT) throw InOutErrorFromErrno(errno);
+    FlushFolder(folder);
+}
+
+int RemoveStrayTemporaries(const std::string& folder, const std::vector<std::string>& targets)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> strays;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        bool ours = false;
+        if (targets.empty()) {
+            size_t cut = name.size() >= 7 ? name.size() - 7 : 0;
+            ours = cut > 4 && name.compare(cut - 4, 4, ".sav") == 0 && IsTemporaryOf(name, name.substr(0, cut));
+        } else {
+            for (const std::string& target : targets) ours = ours || IsTemporaryOf(name, target);
+        }
+        if (ours) strays.push_back(name);
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& name : strays) {
+        const std::string path = InFolder(folder, name);
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}

@@ -1,0 +1,22 @@
+// A Windows bitmap's headers checked before the picture is decoded, so that a
+// damaged or hostile file is refused before anything is allocated for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The largest picture the game takes: the size of its screen.
+constexpr int32_t MaxBitmapWidth = 640;
+constexpr int32_t MaxBitmapHeight = 480;
+
+// Whether `header` (the first bytes of a file of `fileSize` bytes; the first
+// 54 suffice, fewer when the file is shorter) describes a bitmap that can be
+// decoded: "BM", a known header, at most 640 x 480 pixels, a known depth and
+// compression, a palette and pixels that fit in the file.
+bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize);
+
+// Checks the file at `path` by its headers: raises "Cannot open file <path>"
+// when it cannot be opened and "Bitmap image is not valid" when it is not a
+// regular file or its headers do not fit. Never blocks on a FIFO.
+void CheckBitmapFile(const std::string& path);

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The game's own start, headless (SDL's dummy drivers, no display for the error
+# box, which then goes to stderr): a save that a crash interrupted is finished
+# and stray temporaries are removed before the window is made; a second copy
+# on the same folder is refused with exit status 1 until the first one ends,
+# even by kill -9.
+#   start.sh BRELOVKA BRELOVKA-DEFAULTS IMAGES-DIR
+set -euo pipefail
+game="$1" defaults="$2" images="$3"
+dir="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+cd "$dir"
+mkdir images && cp "$images"/*.bmp images/
+"$defaults"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+unset DISPLAY WAYLAND_DISPLAY
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+bytes() { head -c "$1" /dev/zero | tr '\0' "\\$2"; } # COUNT OCTAL-BYTE
+
+# Killed after the first of the three renames: fi.sav is new, the other two
+# wait as temporaries named by a complete record. Two other strays lie around.
+bytes 48 002 > fi.sav
+bytes 10 001 > fw.sav
+bytes 4 001 > fli.sav
+bytes 10 002 > fw.sav.Ab12Cd
+bytes 4 002 > fli.sav.Ef34Gh
+printf 'brelovka commit\nfi.sav.Zz99Yy fi.sav\nfw.sav.Ab12Cd fw.sav\nfli.sav.Ef34Gh fli.sav\nend\n' > save.intent
+bytes 80 001 > toplist.sav.Qq00Qq
+bytes 2 001 > presetr.sav.Rr11Rr
+cp toplist.sav toplist.before
+
+"$game" 2> first.err &
+pids+=($!)
+for _ in $(seq 100); do [ -e save.intent ] || break; sleep 0.1; done
+sleep 0.5
+kill -0 "${pids[0]}" 2>/dev/null || fail "the first copy did not keep running: $(cat first.err)"
+[ ! -e save.intent ] || fail "the intent record is still there"
+cmp -s fi.sav <(bytes 48 002) && cmp -s fw.sav <(bytes 10 002) && cmp -s fli.sav <(bytes 4 002) ||
+  fail "the interrupted save was not finished"
+leftovers="$(ls | grep -E '\.sav\.[A-Za-z0-9]{6}$' || true)"
+[ -z "$leftovers" ] || fail "stray temporaries left: $leftovers"
+cmp -s toplist.sav toplist.before || fail "the top list changed"
+
+# A second copy on the same folder.
+status=0
+timeout 30 "$game" 2> second.err || status=$?
+[ "$status" = 1 ] || fail "the second copy ended with status $status, not 1"
+grep -q "Brelovka already runs in this folder\." second.err || fail "no message: $(cat second.err)"
+
+# The first one crashes; the kernel lets go of its lock.
+kill -9 "${pids[0]}"
+wait "${pids[0]}" 2>/dev/null || true
+"$game" 2> third.err &
+pids+=($!)
+sleep 2
+kill -0 "${pids[1]}" 2>/dev/null || fail "no copy could start after the first was killed: $(cat third.err)"
+echo "ok"
