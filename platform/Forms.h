@@ -34,8 +34,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Starts video and events, and finds the text face. Raises when either is
-    // missing, EDisplayMissing for the display. Unless SDL_VIDEODRIVER says
-    // otherwise, only the drivers that show a window (X11, Wayland) are tried.
+    // missing, EDisplayMissing for the display. Unless the user names a video
+    // driver in the environment, only the drivers that show a window (X11, Wayland) are tried.
     void Initialize();
 
     // The error boxes' caption: the program file's name up to its first full

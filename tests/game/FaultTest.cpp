@@ -47,9 +47,15 @@ void Place(Fault fault, const char* file)
 {
     if (fault == Immutable) return; // set by the test, for as long as it runs
     std::remove(file);
-    if (fault == Folder) ASSERT_EQ(mkdir(file, 0755), 0);
-    if (fault == Fifo) ASSERT_EQ(mkfifo(file, 0644), 0);
-    if (fault == LinkToDevice) ASSERT_EQ(symlink("/dev/zero", file), 0);
+    if (fault == Folder) {
+        ASSERT_EQ(mkdir(file, 0755), 0);
+    }
+    if (fault == Fifo) {
+        ASSERT_EQ(mkfifo(file, 0644), 0);
+    }
+    if (fault == LinkToDevice) {
+        ASSERT_EQ(symlink("/dev/zero", file), 0);
+    }
 }
 
 class FaultTest : public GameTest {
@@ -236,7 +242,9 @@ TEST_F(FaultTest, OversizedFilesAreReadForTheirRecordsAloneAndUndersizedOnesRefu
         ASSERT_EQ(truncate(c.file, c.size), 0); // a sparse file when it grows
         const auto before = Snapshot();
         EXPECT_EQ(Errors([&] { (this->*c.action)(); }), c.message);
-        if (*c.message) EXPECT_EQ(Snapshot(), before);
+        if (*c.message) {
+            EXPECT_EQ(Snapshot(), before);
+        }
         Restore(c.file);
     }
 }

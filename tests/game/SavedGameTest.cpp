@@ -316,7 +316,9 @@ TEST_F(SavedGameTest, KilledAtEveryStepOfASaveTheNextStartFindsAllOldOrAllNew)
             form->save();
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child lived on, status " << status;
-        if (step != "record removed") EXPECT_NE(FolderEntries(), SavedFolder) << "the kill left nothing to recover";
+        if (step != "record removed") {
+            EXPECT_NE(FolderEntries(), SavedFolder) << "the kill left nothing to recover";
+        }
 
         // What the program does at start, before the window is made.
         EXPECT_EQ(ErrorOf([] { RecoverSavedGame(true); }), "no exception");

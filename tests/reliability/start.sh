@@ -4,10 +4,10 @@
 # and stray temporaries are removed before the window is made; a second copy
 # on the same folder is refused with exit status 1 until the first one ends,
 # even by kill -9.
-#   start.sh BRELOVKA BRELOVKA-DEFAULTS IMAGES-DIR
+#   start.sh BRELOVKA
 set -euo pipefail
-game="$1" defaults="$2" images="$3"
 dir="$(mktemp -d)"
+game="$1"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
@@ -15,8 +15,6 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$dir"
-mkdir images && cp "$images"/*.bmp images/
-"$defaults"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -33,9 +31,10 @@ bytes 4 002 > fli.sav.Ef34Gh
 printf 'brelovka commit\nfi.sav.Zz99Yy fi.sav\nfw.sav.Ab12Cd fw.sav\nfli.sav.Ef34Gh fli.sav\nend\n' > save.intent
 bytes 80 001 > toplist.sav.Qq00Qq
 bytes 2 001 > presetr.sav.Rr11Rr
+bytes 80 003 > toplist.sav
 cp toplist.sav toplist.before
 
-"$game" 2> first.err &
+"$game" --data-dir "$dir" 2> first.err &
 pids+=($!)
 for _ in $(seq 100); do [ -e save.intent ] || break; sleep 0.1; done
 sleep 0.5
@@ -49,14 +48,14 @@ cmp -s toplist.sav toplist.before || fail "the top list changed"
 
 # A second copy on the same folder.
 status=0
-timeout 30 "$game" 2> second.err || status=$?
+timeout 30 "$game" --data-dir "$dir" 2> second.err || status=$?
 [ "$status" = 1 ] || fail "the second copy ended with status $status, not 1"
 grep -q "Brelovka already runs in this folder\." second.err || fail "no message: $(cat second.err)"
 
 # The first one crashes; the kernel lets go of its lock.
 kill -9 "${pids[0]}"
 wait "${pids[0]}" 2>/dev/null || true
-"$game" 2> third.err &
+"$game" --data-dir "$dir" 2> third.err &
 pids+=($!)
 sleep 2
 kill -0 "${pids[1]}" 2>/dev/null || fail "no copy could start after the first was killed: $(cat third.err)"
