@@ -22,23 +22,7 @@ RUNS="${1:-15}"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target frame_bench pace_bench probe_bench bare_bench >/dev/null
 
-WORK="$(mktemp -d)"
-cleanup() {
-  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$WORK/display")"
-openbox >/dev/null 2>&1 &
-WM_PID=$!
-sleep 1
-export SDL_AUDIODRIVER=dummy
+. "$ROOT/bench/display.sh"
 
 # The game's data folder for the whole-process figures, the sound off; the
 # probe fills in the rest as the game does.
