@@ -75,7 +75,8 @@ cp "$E2E_ROOT/assets/images/ok.bmp" "$stage/share/brelovka/images/autor.bmp"
 BRELOVKA="$stage/bin/brelovka"
 start_display
 cd / || fail "no root folder"
-start_group "$BRELOVKA" >"$E2E_TMP/brelovka-installed.log" 2>&1
+GAME_LOG="$E2E_TMP/brelovka-installed.log"
+start_group "$BRELOVKA" >"$GAME_LOG" 2>&1
 GAME_PID=$!
 GAME_DIR="$HOME/.local/share/brelovka"
 cd "$E2E_TMP" || fail "no folder $E2E_TMP"
