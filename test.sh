@@ -20,11 +20,26 @@ export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
+passed=0
+failed=0
+# run_ctest DIR: all tests of a build; their counts go into the closing line.
+run_ctest() {
+  local log="$1/ctest-summary.log" total bad
+  ctest --test-dir "$1" --output-on-failure | tee "$log" || status=1
+  read -r bad total < <(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)/\1 \2/p' "$log" | tail -n1) || true
+  if [ -n "${total:-}" ]; then
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  else
+    failed=$((failed + 1))
+  fi
+}
+
 build "$BUILD"
-ctest --test-dir "$BUILD" --output-on-failure || status=1
+run_ctest "$BUILD"
 
 build "$ROOT/build-asan" -DBRELOVKA_SANITIZE=ON -DBRELOVKA_BENCH=OFF
-ctest --test-dir "$ROOT/build-asan" --output-on-failure || status=1
+run_ctest "$ROOT/build-asan"
 
 # Fuzzing: each libFuzzer target for FUZZ_SECONDS (30 unless told) under
 # AddressSanitizer and UndefinedBehaviorSanitizer, from its committed seeds; the
@@ -40,7 +55,9 @@ if command -v clang++ >/dev/null; then
          -artifact_prefix="$fuzz/crashes/$target/" "$fuzz/corpus/$target" "$ROOT/fuzz/corpus/$target" \
          >"$fuzz/$target.log" 2>&1; then
       echo "fuzz $target: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$fuzz/$target.log" | grep -o '[0-9]*$') runs, no crash"
+      passed=$((passed + 1))
     else
+      failed=$((failed + 1))
       echo "fuzz $target FAILED: see $fuzz/$target.log and $fuzz/crashes/$target/"
       tail -30 "$fuzz/$target.log"
       status=1
@@ -50,4 +67,6 @@ else
   echo "fuzz: skipped, no clang++"
 fi
 
+# Both builds' tests and the fuzz runs, in one line.
+echo "$passed passed, $failed failed"
 exit $status
