@@ -156,32 +156,30 @@ start_group() {
 # ---------------------------------------------------------------- X server
 
 # Xvfb on a free display (it picks the number itself and tells it once it
-# accepts clients), then openbox, ready when it has announced itself. A server
-# that then takes no client (seen once in many runs, as another server on the
-# same number went away) is started again, up to three times.
+# accepts clients), then openbox, ready when it has announced itself. The
+# server never resets itself (by default it does when its last client leaves,
+# and a client that connects meanwhile is refused). Should openbox still not
+# come up, it is started again, up to three times.
 start_display() {
   local width=${1:-1280} height=${2:-1024} try
-  for try in 1 2 3; do
-    : >"$E2E_TMP/display"
-    start_group Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp \
-      3>"$E2E_TMP/display" 2>>"$E2E_TMP/xvfb.log"
-    XVFB_PID=$!
-    wait_for 20 test -s "$E2E_TMP/display" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-    wait_for 5 display_answers && break
-    log "Xvfb on $DISPLAY takes no client (try $try)"
-    stop_group "$XVFB_PID"
-    XVFB_PID=
-  done
-  [ -n "$XVFB_PID" ] || fail "no X server that takes clients: $(cat "$E2E_TMP/xvfb.log")"
+  : >"$E2E_TMP/display"
+  start_group Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset \
+    3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log"
+  XVFB_PID=$!
+  wait_for 20 test -s "$E2E_TMP/display" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
   log "Xvfb on $DISPLAY"
   mkdir -p "$E2E_TMP/openbox-config"
-  XDG_CONFIG_HOME="$E2E_TMP/openbox-config" start_group openbox >"$E2E_TMP/openbox.log" 2>&1
-  OPENBOX_PID=$!
-  wait_for 20 wm_is_up || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+  for try in 1 2 3; do
+    XDG_CONFIG_HOME="$E2E_TMP/openbox-config" start_group openbox >>"$E2E_TMP/openbox.log" 2>&1
+    OPENBOX_PID=$!
+    wait_for 10 wm_is_up && return 0
+    log "openbox did not come up (try $try): $(tail -n1 "$E2E_TMP/openbox.log")"
+    stop_group "$OPENBOX_PID"
+    OPENBOX_PID=
+  done
+  fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
 }
-
-display_answers() { xdpyinfo >/dev/null 2>&1; }
 
 wm_is_up() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
