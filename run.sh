@@ -7,7 +7,9 @@
 # dpkg's list changed, cmake configures only once (the build itself runs it
 # again when a CMakeLists.txt changes), and the build is skipped while no file
 # of the source tree is newer than the programs. ./test.sh uses the same steps.
-set -euo pipefail
+set -Eeuo pipefail
+# No silent end: a step that fails says which one it was.
+trap 'echo "${0##*/}: stopped at line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 RUN_BUILD="$ROOT/build-run"
@@ -19,13 +21,17 @@ PLAY_PACKAGES=(
   libfltk1.3-dev
 )
 
+# Runs a command as root: directly when we are root, else through sudo.
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
 # install_packages STAMP PACKAGE...: installs those that are missing. STAMP
 # remembers a check that found them all; while it is newer than dpkg's list
-# and names the same packages, nothing is asked again.
+# and names the same packages, nothing is asked again. A package that dpkg has
+# never heard of (every one on a new machine) counts as missing, and the
+# package lists are fetched before installing, since a new machine may have
+# none.
 install_packages() {
   local stamp=$1
   shift
@@ -33,11 +39,18 @@ install_packages() {
     return 0
   fi
   local installed missing=() p
-  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null | awk '/ install ok installed$/ { print $1 }')
+  # dpkg-query exits 1 when one of the names is unknown to it; what it printed
+  # for the others still counts.
+  installed=$({ dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true; } |
+    awk '/ install ok installed$/ { print $1 }')
   for p in "$@"; do
     grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+      echo "${0##*/}: these packages are missing and there is no sudo to install them; as root run: apt-get install ${missing[*]}" >&2
+      return 1
+    fi
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"

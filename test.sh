@@ -2,7 +2,7 @@
 # Installs what is missing (what ./run.sh needs, and the test tools on top),
 # then builds and runs every test twice: in a normal build and in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
+set -Eeuo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/run.sh"
 
 BUILD="$ROOT/build"
