@@ -44,7 +44,7 @@ EInOutError AccessDeniedError();  // not a file that may be read or written
 std::string ErrorBoxText(const std::string& message);
 
 // The longest text an error box shows, in bytes.
-constexpr size_t ErrorBoxMaxText = 240;
+constexpr size_t ErrorBoxMaxText = 120; // about 1100 pixels in either program
 // `text` when it is at most ErrorBoxMaxText bytes long; else its longest word
 // (the path, as a rule) cut in its middle to "...", and the whole cut in its
 // middle should that not be enough. Never empty for a text that is not.

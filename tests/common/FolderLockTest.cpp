@@ -82,8 +82,12 @@ TEST_F(FolderLockTest, ChangesOfTwoProcessesFollowEachOther)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(system("rm -rf brelovka.lock log"), 0);
         if (c.inPlace && std::string(c.inPlace) == "file") WriteBytes("brelovka.lock", {});
-        if (c.inPlace && std::string(c.inPlace) == "link") ASSERT_EQ(symlink("/nowhere", "brelovka.lock"), 0);
-        if (c.inPlace && std::string(c.inPlace) == "folder") ASSERT_EQ(mkdir("brelovka.lock", 0755), 0);
+        if (c.inPlace && std::string(c.inPlace) == "link") {
+            ASSERT_EQ(symlink("/nowhere", "brelovka.lock"), 0);
+        }
+        if (c.inPlace && std::string(c.inPlace) == "folder") {
+            ASSERT_EQ(mkdir("brelovka.lock", 0755), 0);
+        }
         EXPECT_EQ(FolderChangeLock().Held(), c.held);
         if (!c.held) continue;
 

@@ -82,23 +82,25 @@ TEST(ErrorBoxText, TooLongATextIsCutInTheMiddleOfItsPath)
         std::string message, start, end;
         size_t size;
     } cases[] = {
-        {"the longest that fits", std::string(239, 'a'), std::string(239, 'a'), ".", 240},
-        {"one byte more", std::string(240, 'a'), "aaaa", "aaaa.", 240},
+        {"the longest that fits", std::string(119, 'a'), std::string(119, 'a'), ".", 120},
+        {"one byte more", std::string(120, 'a'), "aaaa", "aaaa.", 120},
         {"a path of 5000 characters", "Cannot write /" + d5000 + "/presetb.sav: Disk full",
-         "Cannot write /" + std::string(105, 'd') + "...", std::string(94, 'd') + "/presetb.sav: Disk full.", 240},
+         "Cannot write /" + std::string(45, 'd') + "...", std::string(34, 'd') + "/presetb.sav: Disk full.", 120},
         {"a path of two-byte letters", "Cannot enter the folder /" + z3000 + ": File not found",
          "Cannot enter the folder /\xC5\xBE", "\xC5\xBE: File not found.", 0},
-        {"many short words", "Cannot write " + words + "x", "Cannot write word", "word word x.", 240},
+        {"many short words", "Cannot write " + words + "x", "Cannot write word", "word word x.", 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string shown = ErrorBoxText(c.message);
         EXPECT_LE(shown.size(), ErrorBoxMaxText);
-        if (c.size) EXPECT_EQ(shown.size(), c.size);
+        if (c.size) {
+            EXPECT_EQ(shown.size(), c.size);
+        }
         EXPECT_EQ(shown.substr(0, c.start.size()), c.start);
         ASSERT_GE(shown.size(), c.end.size());
         EXPECT_EQ(shown.substr(shown.size() - c.end.size()), c.end);
-        EXPECT_EQ(shown.find("...") != std::string::npos, c.message.size() >= 240);
+        EXPECT_EQ(shown.find("...") != std::string::npos, c.message.size() >= 120);
         EXPECT_TRUE(WholeCharacters(shown));
     }
 }
