@@ -21,6 +21,20 @@ int Flock(int fd, int operation)
     return result;
 }
 
+// Waits for the lock of `fd`, but not for ever: a holder that keeps it longer
+// than any change lasts (a stuck process) does not stop the game; the change
+// then goes ahead as it would alone.
+bool WaitForLock(int fd)
+{
+    constexpr int StepMs = 10, LongestMs = 10000;
+    for (int waited = 0; waited <= LongestMs; waited += StepMs) {
+        if (Flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK) return false;
+        usleep(StepMs * 1000);
+    }
+    return false;
+}
+
 } // namespace
 
 void SetFolderChangeHook(FolderChangeHook hook) { changeHook = hook; }
@@ -44,7 +58,7 @@ FolderChangeLock::FolderChangeLock(const std::string& folder, const char* what)
         int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
         if (fd < 0) return;
         struct stat held, now;
-        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || Flock(fd, LOCK_EX) != 0) {
+        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || !WaitForLock(fd)) {
             close(fd);
             return;
         }

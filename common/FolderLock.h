@@ -20,9 +20,10 @@
 bool LockDataFolder(const std::string& folder);
 
 // The short lock of the folder `folder`, held from construction to destruction;
-// waits for another holder to finish. A folder where the lock file cannot be
-// made or opened (read-only, something else than a file in its place) is not
-// locked, and the change goes ahead as it would alone.
+// waits for another holder to finish, up to 10 s. A folder where the lock file
+// cannot be made or opened (read-only, something else than a file in its
+// place), or a holder that keeps it longer, leaves the change unlocked: it goes
+// ahead as it would alone.
 class FolderChangeLock {
 public:
     explicit FolderChangeLock(const std::string& folder = ".", const char* what = "change");

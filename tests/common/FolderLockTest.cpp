@@ -121,4 +121,24 @@ TEST_F(FolderLockTest, ChangesOfTwoProcessesFollowEachOther)
     }
 }
 
+// A holder that never lets go holds a change up for 10 s, not for ever.
+TEST_F(FolderLockTest, AStuckHolderDelaysAChangeButDoesNotStopIt)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t stuck = fork();
+    if (stuck == 0) {
+        FolderChangeLock lock;
+        if (write(ready[1], "y", 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(InChild([] { return std::string(FolderChangeLock().Held() ? "held" : "went ahead"); }), "went ahead");
+    kill(stuck, SIGKILL);
+    waitpid(stuck, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+}
+
 } // namespace
