@@ -122,13 +122,18 @@ else
 fi
 
 # new_system NAME: a fresh copy of the base system, with /proc and a fresh
-# /dev/shm mounted and the host's name server; prints its folder.
+# /dev/shm and /dev/pts mounted and the host's name server; prints its folder.
 new_system() {
   local dir t=$SECONDS
   dir=$(mktemp -d "$work/system-$1.XXXXXX") || fail "no folder for the $1 system"
   tar -xpf "$tarball" -C "$dir" || fail "cannot unpack $tarball"
   mount -t proc proc "$dir/proc" || fail "cannot mount /proc in $dir"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$dir/dev/shm" || fail "cannot mount /dev/shm in $dir"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$dir/dev/pts" || fail "cannot mount /dev/pts in $dir"
+  ln -sf pts/ptmx "$dir/dev/ptmx"
+  # dpkg without its fsync calls: minutes less on a busy disk, and nothing
+  # that the test looks at changes.
+  echo force-unsafe-io >"$dir/etc/dpkg/dpkg.cfg.d/unsafe-io"
   cp -L /etc/resolv.conf "$dir/etc/resolv.conf" || fail "cannot copy /etc/resolv.conf"
   say "$1 system unpacked in $((SECONDS - t)) s"
   echo "$dir"
@@ -166,7 +171,9 @@ last=$(tail -n1 "$work/logs/run.log")
   fail "./run.sh --version did not end with the line 'brelovka $want_version':"$'\n'"$(tail_of "$work/logs/run.log")"
 installing=$(awk '$2 == "Installing:" { print $1; exit }' "$work/logs/run.log")
 [ -n "$installing" ] || fail "./run.sh installed nothing in a bare system:"$'\n'"$(tail_of "$work/logs/run.log")"
-building=$(awk 'NR > 1 && $2 ~ /^\[/ { print $1; exit }' "$work/logs/run.log")
+# The build's own lines come in one go at its end (run.sh filters them); the
+# last line before them is the package install's.
+building=$(awk 'NR > 1 && $2 ~ /^\[/ { print before; exit } { before = $1 }' "$work/logs/run.log")
 finished=${last%% *}
 say "./run.sh --version: 'brelovka $want_version', status 0, in ${finished} s" \
   "(packages ${building:-?} s, build $((finished - ${building:-0})) s)"
