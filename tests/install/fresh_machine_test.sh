@@ -58,17 +58,20 @@ mkdir -p "$work/logs"
 
 # ---------------------------------------------------------------- clean-up
 
-# Stops every process whose root folder is inside $1, unmounts what is
-# mounted below it, then removes it; it stays (and this says so) when
-# something could not be unmounted.
+# Stops every process whose root folder is $1, unmounts what is mounted
+# below it, keeps the package files apt fetched there for the next system,
+# then removes it; it stays (and this says so) when something could not be
+# unmounted.
 remove_system() {
-  local dir=$1 pid root m i
+  local dir=$1 pid m i killed
   [ -d "$dir" ] || return 0
-  for ((i = 0; i < 2; i++)); do
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-      root=$(readlink "/proc/$pid/root" 2>/dev/null) || continue
-      case $root in "$dir" | "$dir"/*) kill -KILL "$pid" 2>/dev/null ;; esac
+  for ((i = 0; i < 3; i++)); do
+    killed=0
+    for pid in /proc/[0-9]*; do
+      [ "$pid/root" -ef "$dir" ] || continue
+      kill -KILL "${pid#/proc/}" 2>/dev/null && killed=1
     done
+    [ "$killed" = 1 ] || break
     sleep 0.5
   done
   for m in $(awk -v d="$dir" '$2 == d || index($2, d "/") == 1 { print $2 }' /proc/self/mounts | sort -r); do
@@ -77,6 +80,10 @@ remove_system() {
   if awk -v d="$dir" 'index($2, d "/") == 1 { found = 1 } END { exit !found }' /proc/self/mounts; then
     say "$dir is left in place: something is still mounted in it"
     return 1
+  fi
+  if compgen -G "$dir/var/cache/apt/archives/*.deb" >/dev/null; then
+    mkdir -p "$work/apt-archives"
+    mv -f "$dir"/var/cache/apt/archives/*.deb "$work/apt-archives/"
   fi
   rm -rf --one-file-system "$dir"
 }
@@ -109,13 +116,15 @@ done
 
 # ---------------------------------------------------------------- the systems
 
-# The base system: made once, kept while it is younger than max_days.
+# The base system: made once, kept while it is younger than max_days; the
+# package files kept from earlier runs go with it.
 if [ ! -s "$tarball" ] || [ -n "$(find "$tarball" -mtime +"$((max_days - 1))")" ]; then
   say "making the base system (mmdebstrap --variant=apt bookworm)"
   t=$SECONDS
   timeout 1200 mmdebstrap --variant=apt --mode=root --format=tar bookworm "$tarball.new" >"$work/logs/mmdebstrap.log" 2>&1 ||
     fail "mmdebstrap failed:"$'\n'"$(tail_of "$work/logs/mmdebstrap.log")"
   mv "$tarball.new" "$tarball"
+  rm -rf "$work/apt-archives"
   say "base system made in $((SECONDS - t)) s"
 else
   say "base system from $tarball ($(date -r "$tarball" '+%F %R'))"
@@ -135,6 +144,11 @@ new_system() {
   # that the test looks at changes.
   echo force-unsafe-io >"$dir/etc/dpkg/dpkg.cfg.d/unsafe-io"
   cp -L /etc/resolv.conf "$dir/etc/resolv.conf" || fail "cannot copy /etc/resolv.conf"
+  # The package files an earlier system fetched: apt checks each against the
+  # fresh package lists and fetches what is not there or not the same.
+  if compgen -G "$work/apt-archives/*.deb" >/dev/null; then
+    cp -l "$work"/apt-archives/*.deb "$dir/var/cache/apt/archives/" || fail "cannot link the kept package files"
+  fi
   say "$1 system unpacked in $((SECONDS - t)) s"
   echo "$dir"
 }
