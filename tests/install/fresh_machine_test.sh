@@ -49,7 +49,8 @@ done
 git -C "$src" rev-parse --verify -q HEAD >/dev/null || skip "$src is not a git checkout with a commit: there is no committed tree to clone"
 
 mkdir -p "$work"
-# One run at a time per build folder.
+# One run at a time per build folder. (The steps do not inherit the lock: what
+# a killed run leaves running must not hold up the next run, which ends it.)
 exec 9>"$work/lock"
 flock 9
 : >"$work/test.log"
@@ -83,14 +84,31 @@ remove_system() {
   fi
   if compgen -G "$dir/var/cache/apt/archives/*.deb" >/dev/null; then
     mkdir -p "$work/apt-archives"
-    mv -f "$dir"/var/cache/apt/archives/*.deb "$work/apt-archives/"
+    cp -ln "$dir"/var/cache/apt/archives/*.deb "$work/apt-archives/"
   fi
   rm -rf --one-file-system "$dir"
+}
+
+# waiting COMMAND...: runs a long step in the background and waits for it,
+# so that a TERM (CTest's timeout) or ^C ends the test at once, not after the
+# step.
+STEP=
+waiting() {
+  "$@" 9>&- &
+  STEP=$!
+  wait "$STEP"
+  local status=$?
+  STEP=
+  return "$status"
 }
 
 cleanup() {
   local status=$? d
   trap - EXIT TERM INT
+  if [ -n "$STEP" ]; then
+    kill -TERM "$STEP" 2>/dev/null
+    wait "$STEP" 2>/dev/null
+  fi
   for d in "$work"/system-*; do
     [ -e "$d" ] || continue
     remove_system "$d" || status=1
@@ -121,7 +139,7 @@ done
 if [ ! -s "$tarball" ] || [ -n "$(find "$tarball" -mtime +"$((max_days - 1))")" ]; then
   say "making the base system (mmdebstrap --variant=apt bookworm)"
   t=$SECONDS
-  timeout 1200 mmdebstrap --variant=apt --mode=root --format=tar bookworm "$tarball.new" >"$work/logs/mmdebstrap.log" 2>&1 ||
+  waiting timeout 1200 mmdebstrap --variant=apt --mode=root --format=tar bookworm "$tarball.new" >"$work/logs/mmdebstrap.log" 2>&1 ||
     fail "mmdebstrap failed:"$'\n'"$(tail_of "$work/logs/mmdebstrap.log")"
   mv "$tarball.new" "$tarball"
   rm -rf "$work/apt-archives"
@@ -176,9 +194,13 @@ want_version=$(sed -n 's/^project(brelovka VERSION \([0-9.]*\).*/\1/p' "$sys/roo
 # of the package install and of the build can be told apart.
 say "./run.sh --version in the bare system"
 t=$SECONDS
-inside "$sys" timeout 2700 bash -c 'cd /root/brelovka && ./run.sh --version' 2>&1 |
-  while IFS= read -r line; do echo "$((SECONDS - t)) $line"; done >"$work/logs/run.log"
-status=${PIPESTATUS[0]}
+run_sh() {
+  set -o pipefail
+  inside "$sys" timeout 2700 bash -c 'cd /root/brelovka && ./run.sh --version' 2>&1 |
+    while IFS= read -r line; do echo "$((SECONDS - t)) $line"; done >"$work/logs/run.log"
+}
+waiting run_sh
+status=$?
 [ "$status" = 0 ] || fail "./run.sh --version ended with status $status:"$'\n'"$(tail_of "$work/logs/run.log")"
 last=$(tail -n1 "$work/logs/run.log")
 [ "${last#* }" = "brelovka $want_version" ] ||
@@ -196,7 +218,7 @@ say "./run.sh --version: 'brelovka $want_version', status 0, in ${finished} s" \
 
 # The Debian package, from that build.
 say "cpack -G DEB"
-inside "$sys" bash -c 'apt-get install -y -qq --no-install-recommends file dpkg-dev >/dev/null &&
+waiting inside "$sys" bash -c 'apt-get install -y -qq --no-install-recommends file dpkg-dev >/dev/null &&
   cd /root/brelovka/build-run && cpack -G DEB -B /root/deb' >"$work/logs/cpack.log" 2>&1 ||
   fail "cpack failed:"$'\n'"$(tail_of "$work/logs/cpack.log")"
 debs=("$sys"/root/deb/brelovka_"$want_version"_*.deb)
@@ -213,7 +235,7 @@ sys=$(new_system play) || exit 1
 cp "$work/logs/$deb" "$sys/root/$deb"
 say "apt-get install ./$deb in a second bare system"
 t=$SECONDS
-inside "$sys" bash -c "cd /root && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$deb" \
+waiting inside "$sys" bash -c "cd /root && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$deb" \
   >"$work/logs/apt-deb.log" 2>&1 || fail "apt-get install ./$deb failed:"$'\n'"$(tail_of "$work/logs/apt-deb.log")"
 say "package installed in $((SECONDS - t)) s"
 version=$(inside "$sys" brelovka --version 2>&1) || fail "brelovka --version failed: $version"
@@ -221,7 +243,7 @@ version=$(inside "$sys" brelovka --version 2>&1) || fail "brelovka --version fai
 say "brelovka --version: $version"
 
 t=$SECONDS
-inside "$sys" bash -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+waiting inside "$sys" bash -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
   xvfb openbox xdotool x11-utils imagemagick' >"$work/logs/apt-x.log" 2>&1 ||
   fail "installing Xvfb and the screen tools failed:"$'\n'"$(tail_of "$work/logs/apt-x.log")"
 say "Xvfb and the screen tools installed in $((SECONDS - t)) s"
@@ -230,7 +252,7 @@ echo 'player:x:1000:' >>"$sys/etc/group"
 mkdir -p "$sys/opt/check"
 cp -r "$work/logs/check/tests" "$sys/opt/check/"
 say "the game to its main menu, as a player, from /"
-inside "$sys" --userspec=1000:1000 timeout 300 bash /opt/check/tests/install/fresh_menu.sh >"$work/logs/menu.log" 2>&1 ||
+waiting inside "$sys" --userspec=1000:1000 timeout 300 bash /opt/check/tests/install/fresh_menu.sh >"$work/logs/menu.log" 2>&1 ||
   fail "the installed game did not reach its main menu:"$'\n'"$(tail_of "$work/logs/menu.log")"
 say "main menu shown: $(grep -o 'lit fraction [0-9.]*' "$work/logs/menu.log")"
 exit 0
