@@ -23,7 +23,7 @@ int32_t AddScore(int32_t score, int32_t points) { return Wrap(int64_t(score) + p
 // One sound of the group, picked at random; with `wait`, returns when it has ended.
 void PlayOneOf(TDXWaveList& list, Catalogue::Group group, bool wait)
 {
-    list.Items(group.First + Random(group.Count)).Play(wait);
+    list.Items(group.First + SoundRandom(group.Count)).Play(wait);
 }
 
 } // namespace
