@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -106,8 +107,14 @@ Replay DemoReplay() { return DecodeReplay(DemoReplayFile.Data, DemoReplayFile.Si
 
 void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry, const TTopList& list)
 {
-    mkdir(kReplayFolder, 0777);
-    WriteReplayFile(LastReplayFile(), bytes);
+    // A folder made for a replay that could not be written goes again.
+    const bool made = mkdir(kReplayFolder, 0777) == 0;
+    try {
+        WriteReplayFile(LastReplayFile(), bytes);
+    } catch (...) {
+        if (made) rmdir(kReplayFolder);
+        throw;
+    }
     std::set<std::string> keep = {LastReplayFile()};
     bool entered = false;
     uint8_t mine[TopListRecordSize], theirs[TopListRecordSize];
