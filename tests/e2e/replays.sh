@@ -22,7 +22,8 @@ press Return
 wait_screen 10 playfield is_playfield || fail "no playfield"
 toplist_changed() { ! cmp -s "$dir/toplist.sav" "$E2E_TMP/toplist.before"; }
 # Real keys: right, left and fire, until the game ends by itself.
-for ((i = 0; i < 60 && ! $(toplist_changed && echo true || echo false); i++)); do
+for ((i = 0; i < 60; i++)); do
+  toplist_changed && break
   case $((i % 3)) in
     0) hold Right 0.7 ;;
     1) hold Up 0.5 ;;
