@@ -311,7 +311,8 @@ void TForm1::WatchReplay(const Replay& replay, WatchEnd end, bool demo)
     if (demo) SoundOn = false;
     Screen = ScreenPlaying;
     Timer.SetEnabled(true);
-    zobraz();
+    // Before the window is up (--replay), the first tick paints.
+    if (DXDraw1.CanDraw()) zobraz();
 }
 
 void TForm1::EndWatch()
