@@ -35,7 +35,7 @@ TForm1::TForm1(TApplication& app)
     DemoTimer.Interval = 1000;
     DemoTimer.OnTimer = [this] { DemoTimerTimer(); };
     DemoTimer.SetEnabled(true);
-    LastKeyMs = app.Clock().NowMs();
+    DemoPollMs = app.Clock().NowMs();
 
     OnCreate = [this] { FormCreate(); };
     OnKeyDown = [this](uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };

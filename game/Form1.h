@@ -124,7 +124,8 @@ public:
     uint32_t LastPlayTicks = 0;       // the ticks the last verified replay played
     bool Painting = true;             // zobraz paints (not while verifying or skipping frames)
     bool DemoOn = true;               // the demo after 30 s idle on the main menu
-    uint64_t LastKeyMs = 0;           // when the last key came, for the demo
+    uint64_t DemoIdleMs = 0;          // time on the main menu without a key, for the demo
+    uint64_t DemoPollMs = 0;          // when the demo timer looked last
     enum WatchEnd { WatchBackToTopList, WatchBackToMainMenu, WatchCloses };
     void StartRecording(ReplayOrigin origin);
     void ResumeRecording();

@@ -57,7 +57,8 @@ void TForm1::SuspendGame()
 
 void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
 {
-    LastKeyMs = App().Clock().NowMs();
+    DemoIdleMs = 0;
+    DemoPollMs = App().Clock().NowMs();
     // A replay on the screen takes every key.
     if (Play) {
         WatchKey(Key, Shift);

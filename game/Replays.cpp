@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -21,6 +22,7 @@ constexpr int kMissesPerGame = 15;
 constexpr int kWatchSpeedUp = 4;
 constexpr int kHoldFrames = 90; // the last frame stays a moment and a half
 constexpr uint64_t kDemoIdleMs = 30000;
+constexpr uint64_t kDemoLookMs = 1500; // the most one look of the demo timer counts
 
 const char* const kReplayFolder = "replays";
 
@@ -326,7 +328,8 @@ void TForm1::EndWatch()
     SoundOn = p->SavedSoundOn;
     CanResume = p->SavedCanResume;
     Timer.SetEnabled(p->SavedTimer);
-    LastKeyMs = App().Clock().NowMs();
+    DemoIdleMs = 0;
+    DemoPollMs = App().Clock().NowMs();
     switch (p->End) {
     case WatchBackToTopList:
         ZobrazTopList();
@@ -396,8 +399,17 @@ void TForm1::WatchTopListEntry(int entry)
 
 void TForm1::DemoTimerTimer()
 {
-    if (!DemoOn || Play || Screen != ScreenMainMenu) return;
-    if (App().Clock().NowMs() - LastKeyMs < kDemoIdleMs) return;
+    // Idle time counts while the main menu is up and the loop runs: a modal
+    // error box, which holds the loop, counts for no more than one look.
+    const uint64_t now = App().Clock().NowMs();
+    const uint64_t since = now > DemoPollMs ? now - DemoPollMs : 0;
+    DemoPollMs = now;
+    if (!DemoOn || Play || Screen != ScreenMainMenu) {
+        DemoIdleMs = 0;
+        return;
+    }
+    DemoIdleMs += std::min<uint64_t>(since, kDemoLookMs);
+    if (DemoIdleMs < kDemoIdleMs) return;
     Replay demo;
     try {
         demo = DemoReplay();

@@ -423,13 +423,28 @@ TEST_F(ReplayTest, TheDemoComesAfterThirtyIdleSecondsAndAnyKeyEndsIt)
     Play(100);
     Key(VK_ESCAPE); // a suspended game on the main menu
     Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_UP);
     const auto files = Files();
     const int32_t score = form->Score, playerX = form->PlayerX;
-    clock.AdvanceMs(29000);
+    auto wait = [&](int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            clock.AdvanceMs(1000);
+            form->PollTimers(clock.NowMs());
+        }
+    };
+    wait(29);
+    EXPECT_FALSE(form->ShowingDemo());
+    // A key starts the count again.
+    Key(VK_DOWN);
+    Key(VK_UP);
+    wait(28);
+    EXPECT_FALSE(form->ShowingDemo());
+    // Time in a modal box (the loop held) counts for one look only, 1.5 s.
+    clock.AdvanceMs(60000);
     form->PollTimers(clock.NowMs());
     EXPECT_FALSE(form->ShowingDemo());
-    clock.AdvanceMs(1000);
-    form->PollTimers(clock.NowMs());
+    wait(1);
     ASSERT_TRUE(form->ShowingDemo());
     EXPECT_EQ(form->Screen, ScreenPlaying);
     const int launches = Requests(form->GameWave, 0, 14);
@@ -445,8 +460,7 @@ TEST_F(ReplayTest, TheDemoComesAfterThirtyIdleSecondsAndAnyKeyEndsIt)
     EXPECT_EQ(Files(), files);
     // Switched off, it never comes.
     form->DemoOn = false;
-    clock.AdvanceMs(60000);
-    form->PollTimers(clock.NowMs());
+    wait(60);
     EXPECT_FALSE(form->ShowingDemo());
 }
 
