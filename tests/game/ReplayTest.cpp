@@ -157,7 +157,10 @@ TEST(ReplayFormat, RefusesWhatIsNotAWellFormedReplay)
         EXPECT_THROW(DecodeReplay(kPinned.data(), size), EReplayFormat) << size << " bytes";
 }
 
-TEST(ReplayFormat, FileRefusals)
+// In a private working folder.
+class ReplayFile : public InTempDir {};
+
+TEST_F(ReplayFile, Refusals)
 {
     // Not a regular file, missing, or too big to be one.
     EXPECT_THROW(ReadReplayFile("."), EInOutError);
