@@ -144,5 +144,6 @@ void TForm1::load()
     ShotFlying = false;
 
     PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
+    StartRecording(ReplayLoadedGame);
     SpustHru();
 }
