@@ -52,9 +52,24 @@ void TForm1::NovaHra()
     CtiRychlost();
 }
 
+uint8_t TForm1::TickKeys()
+{
+    uint8_t down = 0;
+    if (GetAsyncKeyState(VK_LEFT) < 0) down |= TickLeft;
+    if (GetAsyncKeyState(VK_RIGHT) < 0) down |= TickRight;
+    if (GetAsyncKeyState(VK_UP) < 0) down |= TickFire;
+    HeldOver &= down; // let go: counts again from the next press
+    return uint8_t(down & ~HeldOver);
+}
+
 void TForm1::SpustHru()
 {
     Screen = ScreenPlaying;
+    Paused = false;
+    ShowingResult = false;
+    // The button that starts, continues or loads a game (A is also fire)
+    // fires only once it has been let go.
+    HeldOver = TickFire;
     Timer.SetEnabled(true);
     zobraz();
     CanResume = false;
@@ -66,13 +81,13 @@ void TForm1::TimerTimer(int /*LagCount*/)
 {
     // Speed is read at each step: a catch that raises it also speeds up the
     // rocket in the same tick, and a hit in that tick scores with the new value.
-    auto down = [](int vk) { return GetAsyncKeyState(vk) < 0; };
+    const uint8_t keys = TickKeys();
 
     // The student steps whenever it is inside its bound before the step.
-    if (down(VK_RIGHT) && PlayerX < PlayerMaxX) PlayerX = Wrap(int64_t(PlayerX) + Speed + 2);
-    if (down(VK_LEFT) && PlayerX > 0) PlayerX = Wrap(int64_t(PlayerX) - Speed - 2);
+    if ((keys & TickRight) && PlayerX < PlayerMaxX) PlayerX = Wrap(int64_t(PlayerX) + Speed + 2);
+    if ((keys & TickLeft) && PlayerX > 0) PlayerX = Wrap(int64_t(PlayerX) - Speed - 2);
 
-    if (down(VK_UP) && !ShotFlying) {
+    if ((keys & TickFire) && !ShotFlying) {
         ShotX = Wrap(int64_t(PlayerX) + LidiList.Items(StudentIndex).Width() / 2);
         ShotY = PlayerY;
         ShotFlying = true;
@@ -131,6 +146,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         Timer.SetEnabled(false);
         UlozTopList();
         Screen = ScreenTopList;
+        ShowingResult = true;
         ZobrazTopList();
     }
 }

@@ -10,4 +10,5 @@ void TForm1::UlozTopList()
 
     ReadTopList(TopListFileName, TopList);
     WriteTopList(TopListFileName, InsertIntoTopList(TopList, entry));
+    EnteredRow = int8_t(TopListPlace(TopList, entry.Score) + 1);
 }
