@@ -20,12 +20,18 @@ windowed_with_frame 640 480
 small=$(shot menu-640)
 is_main_menu "$small" || fail "no main menu in the 640 x 480 window"
 
-# Windowed, full screen, windowed.
+# Windowed, full screen, windowed: back at its place.
+read -r _ _ x0 y0 <<<"$(window_geometry "$GAME_WIN")"
 press alt+Return
 wait_for 10 covers_screen_of 1280 1024 || fail "Alt+Enter: the window is $(window_geometry "$GAME_WIN")"
 press alt+Return
 windowed_with_frame 640 480
-press Escape # Alt+Enter acted as Enter on Nová hra: back to the main menu
+at_its_place() {
+  local x y
+  read -r _ _ x y <<<"$(window_geometry "$GAME_WIN")"
+  [ "$x $y" = "$x0 $y0" ]
+}
+wait_for 5 at_its_place || fail "back from the full screen at $(window_geometry "$GAME_WIN"), not at $x0 $y0"
 wait_screen 10 menu-back is_main_menu || fail "no main menu after the round trip"
 
 # The keypad: NumLock off (as Xvfb starts), its arrows move the cursor and its Enter chooses.
@@ -68,7 +74,6 @@ press alt+Return
 wait_for 10 covers_screen_of 1280 1024 || fail "Alt+Enter from the large window did not cover the screen"
 press alt+Return
 windowed_with_frame 1280 960
-press Escape
 wait_screen 10 menu-large-again big_menu || fail "no main menu at twice the size after the round trip"
 
 # A start in full screen (stored by the options), then a window.
@@ -91,8 +96,13 @@ wait_for 20 full_menu_on_screen || fail "no main menu on the full screen at the 
 GAME_WIN=$(wait_window "$GAME_CAPTION" 10) || fail "no window titled '$GAME_CAPTION'"
 press alt+Return
 windowed_with_frame 640 480
-press Escape
 wait_screen 10 menu-after-full-start is_main_menu || fail "no main menu in the window after a start in full screen"
+
+# The player cannot make the window smaller than the game's 640 x 480.
+timeout 5 xdotool windowsize "$GAME_WIN" 300 200
+sleep 1
+read -r w h _ _ <<<"$(window_geometry "$GAME_WIN")"
+[ "$w" -ge 640 ] && [ "$h" -ge 480 ] || fail "the window could be made $w x $h"
 press Escape
 wait_game_exit 15
 pass
