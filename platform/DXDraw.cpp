@@ -109,6 +109,8 @@ void TDXDraw::Initialize()
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     sdl_->renderer = SDL_CreateRenderer(window, -1, 0);
     if (!sdl_->renderer) throw Exception("Primary Surface cannot be made");
+    // The renderer may have made the window anew, without its size hints.
+    owner_.Internal().SetMinimumSize();
     // The back buffer keeps the size of the form's client area whatever the
     // window's size: the picture is scaled to fill the window or the screen
     // with its aspect kept, letterboxed in black.

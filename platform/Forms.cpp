@@ -177,7 +177,6 @@ void TForm::Show()
     if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
     sdl_->window = SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags);
     if (!sdl_->window) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
-    sdl_->SetMinimumSize();
     sdl_->fitting = borderStyle_ != bsNone;
     sdl_->FitToFrame();
     if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
@@ -219,6 +218,7 @@ void TForm::Sdl::FitToFrame()
     if (FirstPlace(frame, x, y)) {
         SDL_SetWindowSize(window, windowedWidth, windowedHeight);
         SDL_SetWindowPosition(window, x, y);
+        SetMinimumSize();
     }
 }
 
