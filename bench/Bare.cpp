@@ -1,6 +1,7 @@
 // The baseline for start-up and memory: a bare SDL program that opens a
 // 640 x 480 window, presents one frame and ends. With LAUNCH_NS (the launcher's
-// CLOCK_REALTIME in nanoseconds) it prints the milliseconds to that frame.
+// CLOCK_REALTIME in nanoseconds) it prints the milliseconds to that frame,
+// and its steps as the game's probe does ("step MS ms NAME").
 #include <SDL.h>
 
 #include <cstdio>
@@ -8,13 +9,30 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+double NowNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+std::vector<std::pair<const char*, double>> steps; // each step's end
+void Ends(const char* step) { steps.emplace_back(step, NowNs()); }
+} // namespace
 
 int main(int argc, char** argv)
 {
+    Ends("process start to main");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    Ends("display");
     SDL_Window* window = SDL_CreateWindow("bare", 315, 259, 640, 480, SDL_WINDOW_SHOWN);
+    Ends("window");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    Ends("renderer");
     void* pixels = nullptr;
     int pitch = 0;
     SDL_LockTexture(texture, nullptr, &pixels, &pitch);
@@ -22,11 +40,14 @@ int main(int argc, char** argv)
     SDL_UnlockTexture(texture);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    Ends("first frame");
     if (argc > 1) {
-        timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        double ms = (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::strtod(argv[1], nullptr)) / 1e6;
-        std::printf("first frame after %.1f ms\n", ms);
+        double begin = std::strtod(argv[1], nullptr);
+        std::printf("first frame after %.1f ms\n", (steps.back().second - begin) / 1e6);
+        for (const auto& step : steps) {
+            std::printf("step %.2f ms %s\n", (step.second - begin) / 1e6, step.first);
+            begin = step.second;
+        }
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -1,6 +1,8 @@
 // The window and its components as the game is made: the form's design.
 #include "game/Form1.h"
 
+#include "common/StartUpTimes.h"
+
 TTopList TopList{};
 
 TForm1::TForm1(TApplication& app)
@@ -36,5 +38,7 @@ TForm1::TForm1(TApplication& app)
 
     // The sound device opens with the window, before its creation handler runs.
     if (DXSound1.AutoInitialize) DXSound1.Initialize();
+    StartUpTimes::Ends("sound device");
     LoadAssets();
+    StartUpTimes::Ends("built-in pictures and sounds");
 }

@@ -1,6 +1,7 @@
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "assets/Catalogue.h"
 #include "common/Random.h"
+#include "common/StartUpTimes.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
 
@@ -9,6 +10,7 @@
 void TForm1::FormCreate()
 {
     CtiNastaveni();
+    StartUpTimes::Ends("settings");
 
     SetDisplayMode(FullScreenOn);
 
@@ -24,6 +26,7 @@ void TForm1::FormCreate()
         item.Picture.LoadFromFile(Catalogue::MenuPicturesFiles[i]);
         item.Restore();
     }
+    StartUpTimes::Ends("menu pictures");
 
     Screen = ScreenMainMenu;
     if (DXDraw1.CanDraw()) scr1();

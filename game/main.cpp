@@ -5,6 +5,7 @@
 #include "common/DataFolder.h"
 #include "common/Exception.h"
 #include "common/FolderLock.h"
+#include "common/StartUpTimes.h"
 #include "game/Form1.h"
 #include "game/SavedGame.h"
 
@@ -59,7 +60,9 @@ int main(int argc, char** argv)
         Application.ShowException(busy);
         return 1;
     }
+    StartUpTimes::Ends("data folder and lock");
     Application.Guard([] { RecoverSavedGame(true); });
+    StartUpTimes::Ends("recovery");
     TForm1 Form1(Application);
     Application.CreateForm(Form1);
     Application.Run(Form1);

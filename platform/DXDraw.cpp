@@ -1,6 +1,7 @@
 #include "platform/DXDraw.h"
 
 #include "common/Exception.h"
+#include "common/StartUpTimes.h"
 #include "platform/DXImageList.h"
 #include "platform/Forms.h"
 #include "platform/SdlInternal.h"
@@ -112,7 +113,9 @@ void TDXDraw::Initialize()
     canvas_.reset();
     initialized_ = true;
     lost_ = false;
+    StartUpTimes::Ends("renderer");
     for (TDXImageList* list : lists_) list->Restore();
+    StartUpTimes::Ends("drawable copies");
 }
 
 void TDXDraw::Finalize()

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include "common/Exception.h"
+#include "common/StartUpTimes.h"
 #include "platform/DXDraw.h"
 #include "platform/SdlInternal.h"
 #include "platform/Text.h"
@@ -63,10 +64,13 @@ void TApplication::Initialize()
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
         sdlStarted_ = true;
+        StartUpTimes::Ends("display");
         // Gamepads are welcome, not needed: the game plays without them.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        StartUpTimes::Ends("gamepads");
     }
     CanvasFontFile();
+    StartUpTimes::Ends("font");
 }
 
 void TApplication::ShowException(const std::exception& e)
@@ -181,6 +185,7 @@ void TForm::Show()
     sdl_->FitToFrame();
     if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
     SDL_RaiseWindow(sdl_->window);
+    StartUpTimes::Ends("window");
     if (dxdraw_) {
         ApplyCursor(dxdraw_->Cursor());
         if (dxdraw_->AutoInitialize) dxdraw_->Initialize();
