@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
 
 namespace {
 
@@ -49,6 +50,13 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // The face is looked up (fontconfig loads its configuration, a good part
+    // of the start) while SDL opens the display.
+    std::future<void> font = std::async(std::launch::async, [] {
+        const uint64_t begin = StartUpTimes::NowNs();
+        CanvasFontFile();
+        StartUpTimes::RanBeside("font lookup", begin);
+    });
     if (!sdlStarted_) {
         // Left to itself, SDL would fall back to a driver that shows nothing.
         std::string display = "the display";
@@ -69,7 +77,7 @@ void TApplication::Initialize()
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         StartUpTimes::Ends("gamepads");
     }
-    CanvasFontFile();
+    font.get();
     StartUpTimes::Ends("font");
 }
 
