@@ -78,7 +78,7 @@ if above_one "$START_LOAD"; then
     exit 3
   fi
   WARNING="**Loaded machine** (load average $START_LOAD at the start): these ratios do not count for the bounds."
-  echo "$WARNING"
+  echo "Measuring anyway (--loaded)."
 fi
 
 . "$ROOT/bench/display.sh"

@@ -9,6 +9,9 @@
 
 void TForm1::FormCreate()
 {
+    // The menu pictures are read meanwhile; the loop below takes them in order.
+    MenuPictureFiles.Start({std::begin(Catalogue::MenuPicturesFiles), std::end(Catalogue::MenuPicturesFiles)});
+
     CtiNastaveni();
     StartUpTimes::Ends("settings");
 
@@ -23,7 +26,7 @@ void TForm1::FormCreate()
 
     for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
-        item.Picture.LoadFromFile(Catalogue::MenuPicturesFiles[i]);
+        MenuPictureFiles.LoadInto(size_t(i), item.Picture);
         item.Restore();
     }
     StartUpTimes::Ends("menu pictures");

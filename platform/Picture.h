@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,14 @@ public:
 
     // The pixels, for the platform's own sources; null while empty.
     const TSurface* Surface() const { return surface_.get(); }
+    // The picture in the drawing surface's 16-bit format (RGB565), for the
+    // platform's own sources: the one a TPictureLoader made ahead, the first
+    // time, else a new one. Null when empty or when it cannot be made.
+    std::shared_ptr<TSurface> Rgb565();
 
 private:
+    friend class TPictureLoader;
     std::shared_ptr<TSurface> surface_;
     int bitCount_ = 0;
+    std::shared_future<std::shared_ptr<TSurface>> rgb565Ahead_;
 };
