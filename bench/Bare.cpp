@@ -1,7 +1,7 @@
 // The baseline for start-up and memory: a bare SDL program that opens a
 // 640 x 480 window, presents one frame and ends. With LAUNCH_NS (the launcher's
 // CLOCK_REALTIME in nanoseconds) it prints the milliseconds to that frame,
-// and its steps as the game's probe does ("step MS ms NAME").
+// and its steps as the game's probe does ("step MS ms CPU cpu NAME").
 #include <SDL.h>
 
 #include <cstdio>
@@ -9,18 +9,21 @@
 #include <ctime>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
-double NowNs()
+double NowNs(clockid_t clock)
 {
     timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
-std::vector<std::pair<const char*, double>> steps; // each step's end
-void Ends(const char* step) { steps.emplace_back(step, NowNs()); }
+struct Step {
+    const char* name;
+    double wallNs, cpuNs; // at its end
+};
+std::vector<Step> steps;
+void Ends(const char* step) { steps.push_back({step, NowNs(CLOCK_REALTIME), NowNs(CLOCK_THREAD_CPUTIME_ID)}); }
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,11 +45,12 @@ int main(int argc, char** argv)
     SDL_RenderPresent(renderer);
     Ends("first frame");
     if (argc > 1) {
-        double begin = std::strtod(argv[1], nullptr);
-        std::printf("first frame after %.1f ms\n", (steps.back().second - begin) / 1e6);
-        for (const auto& step : steps) {
-            std::printf("step %.2f ms %s\n", (step.second - begin) / 1e6, step.first);
-            begin = step.second;
+        double begin = std::strtod(argv[1], nullptr), cpu = 0;
+        std::printf("first frame after %.1f ms\n", (steps.back().wallNs - begin) / 1e6);
+        for (const Step& step : steps) {
+            std::printf("step %.2f ms %.2f cpu %s\n", (step.wallNs - begin) / 1e6, (step.cpuNs - cpu) / 1e6, step.name);
+            begin = step.wallNs;
+            cpu = step.cpuNs;
         }
     }
     SDL_Event e;

@@ -4,8 +4,10 @@
 // With LAUNCH_NS (the launcher's CLOCK_REALTIME in nanoseconds just before it
 // started this process) it prints the milliseconds from then to the first
 // presented main menu, and where they went: one line per step of the start on
-// the main thread ("step MS ms NAME", the steps add up to the whole), and one
-// per work done beside it on another thread ("beside MS ms NAME"). Prints the
+// the main thread ("step MS ms CPU cpu NAME": its milliseconds, and the
+// processor milliseconds the thread used in them; the steps add up to the
+// whole), and one per work done beside it on another thread ("beside ...",
+// the same for that thread). Prints the
 // peak resident memory (kB) at the end. It starts as the game does: display,
 // data folder (here the current folder) and its lock, recovery of a saved
 // game, then the window.
@@ -23,10 +25,11 @@
 namespace {
 void PrintStartUp(uint64_t launchNs)
 {
-    std::printf("first menu after %.1f ms\n", double(StartUpTimes::NowNs() - launchNs) / 1e6);
+    std::printf("first menu after %.1f ms\n", double(StartUpTimes::Now().wallNs - launchNs) / 1e6);
     for (size_t i = 0; i < StartUpTimes::Count(); ++i) {
         const StartUpTimes::Mark m = StartUpTimes::At(i);
-        std::printf("%s %.2f ms %s\n", m.beside ? "beside" : "step", double(m.endNs - m.beginNs) / 1e6, m.phase);
+        std::printf("%s %.2f ms %.2f cpu %s\n", m.beside ? "beside" : "step",
+                    double(m.end.wallNs - m.begin.wallNs) / 1e6, double(m.end.cpuNs - m.begin.cpuNs) / 1e6, m.phase);
     }
 }
 } // namespace

@@ -47,7 +47,9 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 above_one() { awk -v l="$1" 'BEGIN {exit !(l > 1)}'; }
 echo "Load average at the start: $(load) (1, 5, 15 minutes: $(cut -d' ' -f1-3 /proc/loadavg))"
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF >/dev/null
+LAUNCHER=()
+command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target frame_bench pace_bench probe_bench bare_bench >/dev/null
 BEFORE_PROBE=""
 if [ -n "$BEFORE" ]; then
@@ -59,7 +61,7 @@ if [ -n "$BEFORE" ]; then
     mkdir -p "$BEFORE_DIR/src"
     git -C "$ROOT" archive "$rev" | tar -x -C "$BEFORE_DIR/src"
   fi
-  cmake -S "$BEFORE_DIR/src" -B "$BEFORE_DIR/build" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF >/dev/null
+  cmake -S "$BEFORE_DIR/src" -B "$BEFORE_DIR/build" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF "${LAUNCHER[@]}" >/dev/null
   cmake --build "$BEFORE_DIR/build" -j"$(nproc)" --target probe_bench >/dev/null
   echo "$rev" >"$BEFORE_DIR/rev"
   BEFORE_PROBE="$BEFORE_DIR/build/bench/probe_bench"
@@ -107,12 +109,13 @@ done
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 game_start=$(awk '/^first menu/ {print $4}' "$WORK/game.txt" | median)
 bare_start=$(awk '/^first frame/ {print $4}' "$WORK/bare.txt" | median)
-# The median of each step, in the order the steps come: "KIND|NAME|MS" lines.
+# The medians of each step, in the order the steps come: "KIND|NAME|MS|CPU"
+# lines (CPU: the processor time of the step's thread, where the probe gives it).
 steps() {
-  awk '/^(step|beside) / {name = $0; sub(/^[a-z]+ [0-9.]+ ms /, "", name); print $1 "|" name}' "$1" | awk '!seen[$0]++' |
-    while IFS='|' read -r kind name; do
-      ms=$(awk -v k="$kind" -v n="$name" '{x = $0; sub(/^[a-z]+ [0-9.]+ ms /, "", x)} $1 == k && x == n {print $2}' "$1" | median)
-      echo "$kind|$name|$ms"
+  awk '/^(step|beside) / {name = $0; sub(/^[a-z]+ [0-9.]+ ms ([0-9.]+ cpu )?/, "", name); print $1 "|" name}' "$1" |
+    awk '!seen[$0]++' | while IFS='|' read -r kind name; do
+      of() { awk -v k="$kind" -v n="$name" -v f="$1" '{x = $0; sub(/^[a-z]+ [0-9.]+ ms ([0-9.]+ cpu )?/, "", x)} $1 == k && x == n && (f == 2 || $5 == "cpu") {print $f}' "$2" | median; }
+      echo "$kind|$name|$(of 2 "$1")|$(of 4 "$1")"
     done
 }
 steps "$WORK/game.txt" >"$WORK/game.steps"
@@ -148,11 +151,12 @@ echo
 [ -n "${WARNING:-}" ] && echo "$WARNING" && echo
 cols="game"
 [ -n "$BEFORE_PROBE" ] && cols="game before ($(git -C "$ROOT" rev-parse --short "$BEFORE")) | game now"
-echo "Start-up step by step, medians of $RUNS runs in turn (ms):"
+echo "Start-up step by step, medians of $RUNS runs in turn: milliseconds, and in brackets the processor"
+echo "milliseconds of the step's thread (the main thread's steps add up to the start):"
 echo
 echo "| step | $cols | bare SDL window |"
 echo "|---|$([ -n "$BEFORE_PROBE" ] && echo "---|")---|---|"
-lookup() { awk -F'|' -v k="$2" -v n="$3" '$1 == k && $2 == n {print $3}' "$1"; }
+lookup() { awk -F'|' -v k="$2" -v n="$3" '$1 == k && $2 == n {print $3 ($4 == "" ? "" : " (" $4 ")")}' "$1"; }
 {
   cat "$WORK/before.steps" "$WORK/game.steps" | awk -F'|' '$1 == "step"' | awk '!seen[$0]++'
   cat "$WORK/before.steps" "$WORK/game.steps" | awk -F'|' '$1 == "beside"'

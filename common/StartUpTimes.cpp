@@ -9,41 +9,43 @@ namespace {
 std::mutex guard;
 Mark marks[Capacity];
 size_t count = 0;
-uint64_t lastEnd = 0; // of the main thread's last step; 0: none yet
+Stamp lastEnd; // of the main thread's last step; a zero wall clock: none yet
 
 void Add(const Mark& mark)
 {
     if (count < Capacity) marks[count++] = mark;
 }
 
-} // namespace
-
-uint64_t NowNs()
+uint64_t Read(clockid_t clock)
 {
     timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(clock, &now);
     return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
-void Begins(uint64_t ns)
+} // namespace
+
+Stamp Now() { return {Read(CLOCK_REALTIME), Read(CLOCK_THREAD_CPUTIME_ID)}; }
+
+void Begins(uint64_t wallNs)
 {
     std::lock_guard<std::mutex> lock(guard);
-    lastEnd = ns;
+    lastEnd = {wallNs, 0}; // the main thread's processor time counts from the process's start
 }
 
 void Ends(const char* phase)
 {
-    const uint64_t now = NowNs();
+    const Stamp now = Now();
     std::lock_guard<std::mutex> lock(guard);
-    Add({phase, lastEnd != 0 ? lastEnd : now, now, false});
+    Add({phase, lastEnd.wallNs != 0 ? lastEnd : now, now, false});
     lastEnd = now;
 }
 
-void RanBeside(const char* phase, uint64_t beginNs)
+void RanBeside(const char* phase, Stamp begin)
 {
-    const uint64_t now = NowNs();
+    const Stamp now = Now();
     std::lock_guard<std::mutex> lock(guard);
-    Add({phase, beginNs, now, true});
+    Add({phase, begin, now, true});
 }
 
 size_t Count()

@@ -1,6 +1,6 @@
 // Where the time of a start goes. Each step of the start marks its end on the
 // main thread, and work done beside it on another thread marks its span; the
-// start-up benchmark prints both. A mark costs one clock read.
+// start-up benchmark prints both. A mark costs two clock reads.
 #pragma once
 
 #include <cstddef>
@@ -8,22 +8,27 @@
 
 namespace StartUpTimes {
 
+// A moment: the wall clock (CLOCK_REALTIME) and the processor time that the
+// calling thread has used so far.
+struct Stamp {
+    uint64_t wallNs = 0;
+    uint64_t cpuNs = 0;
+};
+Stamp Now();
+
 struct Mark {
-    const char* phase;  // what ran
-    uint64_t beginNs;   // CLOCK_REALTIME
-    uint64_t endNs;
-    bool beside;        // on another thread, beside the main one
+    const char* phase = ""; // what ran
+    Stamp begin, end;
+    bool beside = false; // on another thread, beside the main one
 };
 
-uint64_t NowNs();
-
-// Where the first step of the main thread begins (the process's launch);
-// without it the first step is counted from its own end, as zero.
-void Begins(uint64_t ns);
+// Where the first step of the main thread begins on the wall clock (the
+// process's launch); without it the first step is counted from its own end.
+void Begins(uint64_t wallNs);
 // A step of the main thread that ran from the previous step's end until now.
 void Ends(const char* phase);
-// Work of another thread that ran from `beginNs` until now.
-void RanBeside(const char* phase, uint64_t beginNs);
+// Work of another thread that ran from `begin` (its Now()) until now.
+void RanBeside(const char* phase, Stamp begin);
 
 // The marks so far, in the order they were made (at most Capacity).
 constexpr size_t Capacity = 64;

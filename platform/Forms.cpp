@@ -53,7 +53,7 @@ void TApplication::Initialize()
     // The face is looked up (fontconfig loads its configuration, a good part
     // of the start) while SDL opens the display.
     std::future<void> font = std::async(std::launch::async, [] {
-        const uint64_t begin = StartUpTimes::NowNs();
+        const StartUpTimes::Stamp begin = StartUpTimes::Now();
         CanvasFontFile();
         StartUpTimes::RanBeside("font lookup", begin);
     });

@@ -23,12 +23,13 @@ void TPictureLoader::Start(const std::vector<std::string>& paths)
 
 void TPictureLoader::Run()
 {
-    const uint64_t begin = StartUpTimes::NowNs();
+    const StartUpTimes::Stamp begin = StartUpTimes::Now();
     std::vector<TPicture> pictures(files_.size());
+    std::vector<uint8_t> buffer;
     for (size_t i = 0; i < files_.size(); ++i) {
         File& file = *files_[i];
         try {
-            pictures[i].LoadFromFile(file.path);
+            pictures[i].LoadFromFile(file.path, buffer);
             TPicture taken = pictures[i]; // its drawable form follows
             taken.rgb565Ahead_ = file.rgb565.get_future().share();
             file.decoded.set_value(taken);
@@ -36,7 +37,7 @@ void TPictureLoader::Run()
             file.decoded.set_exception(std::current_exception());
         }
     }
-    const uint64_t decoded = StartUpTimes::NowNs();
+    const StartUpTimes::Stamp decoded = StartUpTimes::Now();
     StartUpTimes::RanBeside("menu pictures read and decoded", begin);
     for (size_t i = 0; i < files_.size(); ++i) {
         if (pictures[i].Empty()) continue; // not decoded: nothing waits for it
