@@ -108,7 +108,7 @@ size_t ReadUpTo(int fd, std::vector<uint8_t>& bytes, size_t got, size_t wanted)
 
 } // namespace
 
-std::vector<uint8_t> ReadBitmapFile(const std::string& path)
+void ReadBitmapFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
     // A folder, FIFO or device is not a picture; it is not even opened when
     // it can be told beforehand.
@@ -116,7 +116,7 @@ std::vector<uint8_t> ReadBitmapFile(const std::string& path)
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw Exception("Bitmap image is not valid");
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) throw Exception("Cannot open file " + path);
-    std::vector<uint8_t> bytes;
+    bytes.clear();
     bool fits = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= MaxBitmapFileSize;
     if (fits) {
         // The headers first: nothing more is read or allocated for a file whose headers lie.
@@ -131,5 +131,4 @@ std::vector<uint8_t> ReadBitmapFile(const std::string& path)
     }
     close(fd);
     if (!fits) throw Exception("Bitmap image is not valid");
-    return bytes;
 }

@@ -23,5 +23,6 @@ bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSiz
 // The bytes of the bitmap file at `path`, read once, its headers checked
 // before the rest is read: raises "Cannot open file <path>" when it cannot be
 // opened and "Bitmap image is not valid" when it is not a regular file, is
-// larger than MaxBitmapFileSize, or its headers do not fit. Never blocks on a FIFO.
-std::vector<uint8_t> ReadBitmapFile(const std::string& path);
+// larger than MaxBitmapFileSize, or its headers do not fit. Never blocks on a
+// FIFO. `bytes` gets the file; the memory it holds already is used again.
+void ReadBitmapFile(const std::string& path, std::vector<uint8_t>& bytes);

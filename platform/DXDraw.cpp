@@ -194,11 +194,12 @@ void TDXDraw::Flip()
     }
     nextFrame_ += kFramePeriodNs;
     Present();
+    flipped_ = true;
 }
 
 void TDXDraw::Repaint()
 {
-    if (CanDraw()) Present();
+    if (flipped_ && CanDraw()) Present();
 }
 
 uint16_t TDXDraw::Pixel(int x, int y) const

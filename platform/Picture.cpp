@@ -17,8 +17,14 @@ std::shared_ptr<TSurface> Loaded(SDL_Surface* loaded)
 
 void TPicture::LoadFromFile(const std::string& path)
 {
-    const std::vector<uint8_t> bytes = ReadBitmapFile(path); // checked by its headers before it is read whole
-    LoadFromMemory(bytes.data(), bytes.size());
+    std::vector<uint8_t> buffer;
+    LoadFromFile(path, buffer);
+}
+
+void TPicture::LoadFromFile(const std::string& path, std::vector<uint8_t>& buffer)
+{
+    ReadBitmapFile(path, buffer); // checked by its headers before it is read whole
+    LoadFromMemory(buffer.data(), buffer.size());
 }
 
 void TPicture::LoadFromMemory(const void* data, size_t size)

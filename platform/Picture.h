@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The platform's own copy of a picture's pixels (see platform/SdlInternal.h).
 struct TSurface;
@@ -14,6 +16,8 @@ public:
     // Raises "Cannot open file <path>" when the file cannot be opened and
     // "Bitmap image is not valid" when it is not a bitmap; the old picture stays then.
     void LoadFromFile(const std::string& path);
+    // The same, reading the file into `buffer` (whose memory serves again for the next file).
+    void LoadFromFile(const std::string& path, std::vector<uint8_t>& buffer);
     // Raises "Bitmap image is not valid".
     void LoadFromMemory(const void* data, size_t size);
 
