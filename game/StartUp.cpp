@@ -1,6 +1,7 @@
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "assets/Catalogue.h"
 #include "common/Random.h"
+#include "common/StartUpTimes.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
 
@@ -8,7 +9,11 @@
 
 void TForm1::FormCreate()
 {
+    // The menu pictures are read meanwhile; the loop below takes them in order.
+    MenuPictureFiles.Start({std::begin(Catalogue::MenuPicturesFiles), std::end(Catalogue::MenuPicturesFiles)});
+
     CtiNastaveni();
+    StartUpTimes::Ends("settings");
 
     SetDisplayMode(FullScreenOn);
 
@@ -21,9 +26,10 @@ void TForm1::FormCreate()
 
     for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
-        item.Picture.LoadFromFile(Catalogue::MenuPicturesFiles[i]);
+        MenuPictureFiles.LoadInto(size_t(i), item.Picture);
         item.Restore();
     }
+    StartUpTimes::Ends("menu pictures");
 
     Screen = ScreenMainMenu;
     if (DXDraw1.CanDraw()) scr1();
