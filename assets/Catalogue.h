@@ -50,8 +50,9 @@ inline constexpr const char* GameSoundsFiles[] = {
 // 32 x 32, 16 colours.
 inline constexpr const char* WindowIconFile = "icon.bmp";
 
-// Not built in: the game reads the menu pictures from its working folder at
-// start-up, by these same paths, and the folder is filled from assets/images.
+// Not built in: the game reads the menu pictures at start-up by these paths,
+// from the player's data folder when a picture is there, else from the
+// installed data (assets/ itself for a game run from its build folder).
 inline constexpr const char* MenuPicturesFiles[] = {
     "images/menu.bmp", "images/line.bmp", "images/new.bmp", "images/options.bmp", "images/ok.bmp", "images/autor.bmp",
 };

@@ -1,5 +1,6 @@
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "assets/Catalogue.h"
+#include "common/GameData.h"
 #include "common/Random.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
@@ -21,7 +22,7 @@ void TForm1::FormCreate()
 
     for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
-        item.Picture.LoadFromFile(Catalogue::MenuPicturesFiles[i]);
+        item.Picture.LoadFromFile(MenuPicturePath(Catalogue::MenuPicturesFiles[i]));
         item.Restore();
     }
 

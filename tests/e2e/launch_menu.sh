@@ -22,7 +22,7 @@ main_menu_cursor_on "$LAST_SHOT" 2 && fail "a cursor bar on the second entry"
 main_menu_hint_painted "$LAST_SHOT" || fail "no top-list hint at (40, 300)"
 # A pixel well away from the bar and the hint is the picture's, in 16-bit colour.
 read -r r g b <<<"$(pixel "$LAST_SHOT" 600 440)"
-read -r pr pg pb <<<"$(pixel "$GAME_DIR/images/menu.bmp" 600 440)"
+read -r pr pg pb <<<"$(pixel "$MENU_PICTURES/menu.bmp" 600 440)"
 for d in $((r - pr)) $((g - pg)) $((b - pb)); do
   [ "${d#-}" -le 8 ] || fail "pixel (600, 440) is $r,$g,$b; the picture has $pr,$pg,$pb"
 done

@@ -19,10 +19,10 @@ start_game_to_menu "$dir"
 SOUND_TICK=30x30+550+145
 SCREEN_TICK=30x30+550+181
 SPEED_NUMBER=90x36+545+218
-tick_shown() { [ "$(diff_count "$1" "$GAME_DIR/images/options.bmp" "$2")" -ge 30 ]; }
+tick_shown() { [ "$(diff_count "$1" "$MENU_PICTURES/options.bmp" "$2")" -ge 30 ]; }
 options_cursor_on() {
   local y=$((145 + ($2 - 1) * 36))
-  [ "$(diff_count "$1" "$GAME_DIR/images/options.bmp" "300x28+120+$y")" -ge 200 ]
+  [ "$(diff_count "$1" "$MENU_PICTURES/options.bmp" "300x28+120+$y")" -ge 200 ]
 }
 options_with_cursor() { is_options "$1" && options_cursor_on "$1" "$2"; }
 
