@@ -283,6 +283,7 @@ TEST_F(FaultTest, HostileMenuPictureIsRefusedWithinAFewMegabytes)
         {"a height of -2^31", header(30, int32_t(0x80000000u), 24, 0, 200)},
         {"no bitmap at all", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
     };
+    fs::create_directories("images"); // the player's own, which the game reads first
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes("images/new.bmp", c.bytes);

@@ -89,7 +89,7 @@ protected:
         return {{"fi.sav", ReadBytes("fi.sav")}, {"fw.sav", ReadBytes("fw.sav")}, {"fli.sav", ReadBytes("fli.sav")}};
     }
 
-    const std::vector<std::string> SavedFolder = {"fi.sav",      "fli.sav",     "fw.sav",     "images",
+    const std::vector<std::string> SavedFolder = {"fi.sav",      "fli.sav",     "fw.sav",
                                                   "presetb.sav", "presetr.sav", "toplist.sav"};
 };
 
