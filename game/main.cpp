@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TSystemClock clock;
     TApplication Application(clock);
-    Application.AppId = "io.github.brelovka.Brelovka"; // dist/io.github.brelovka.Brelovka.desktop
+    Application.AppId = "io.github.brelovka.brelovka"; // dist/io.github.brelovka.brelovka.desktop
     try {
         Application.Initialize();
     } catch (const EDisplayMissing& e) {

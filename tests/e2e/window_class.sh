@@ -17,7 +17,7 @@ window_class() {
 # StartupWMClass of an entry in dist/.
 entry_class() { sed -n 's/^StartupWMClass=//p' "$E2E_ROOT/dist/$1.desktop"; }
 
-game_entry=io.github.brelovka.Brelovka
+game_entry=io.github.brelovka.brelovka
 [ "$(entry_class "$game_entry")" = "$game_entry" ] ||
   fail "the game's StartupWMClass is '$(entry_class "$game_entry")', not the entry's name $game_entry"
 
@@ -31,8 +31,8 @@ log "game: $(xprop -id "$GAME_WIN" WM_CLASS)"
 start_cistomat "$dir"
 got=$(window_class "$CISTOMAT_WIN")
 log "cistomat: $(xprop -id "$CISTOMAT_WIN" WM_CLASS)"
-[ -n "$got" ] && [ "$got" = "$(entry_class io.github.brelovka.Cistomat)" ] ||
-  fail "cistomat's window class is '$got', its entry says '$(entry_class io.github.brelovka.Cistomat)'"
+[ -n "$got" ] && [ "$got" = "$(entry_class io.github.brelovka.cistomat)" ] ||
+  fail "cistomat's window class is '$got', its entry says '$(entry_class io.github.brelovka.cistomat)'"
 
 # Konec at the middle of the second button (16, 40).
 click_in "$CISTOMAT_WIN" $((16 + 37)) $((40 + 12))
