@@ -6,7 +6,10 @@
 # from where its program is in either layout. The programs lose the .comment
 # section (compiler versions) that strip leaves in, as dh_strip does. The
 # package carries lintian's overrides for it (dist/lintian-overrides).
-set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return() # the source tarball is packed as it is
+endif()
+set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr")
 if(NOT IS_DIRECTORY "${usr}/bin" OR NOT IS_DIRECTORY "${usr}/share/brelovka")
   message(FATAL_ERROR "package_layout.cmake: no bin/ and share/brelovka/ in ${usr}")
 endif()

@@ -36,12 +36,19 @@ for p in brelovka cistomat; do
   readelf -sW --dyn-syms "$bin" | grep -q '__[a-z]*_chk@' || fail "$p calls no fortified function"
 done
 
-lintian --pedantic --display-info --show-overrides --fail-on error,warning,info,pedantic \
+# Every override carries a comment (the lines right above it) that says why.
+overrides="$E2E_TMP/root/usr/share/lintian/overrides/brelovka"
+[ -f "$overrides" ] || fail "the package carries no lintian overrides"
+awk '/^#/ { why = 1; next } /^[[:space:]]*$/ { why = 0; next } !why { print; bad = 1 } END { exit bad }' \
+  "$overrides" >"$E2E_TMP/uncommented" || fail "overrides without a comment: $(cat "$E2E_TMP/uncommented")"
+
+# An override that no longer matches is reported too (unused-override).
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
   "$deb" >"$E2E_TMP/lintian.log" 2>"$E2E_TMP/lintian.err"
 status=$?
 grep -v 'running with root privileges' "$E2E_TMP/lintian.err" >&2
-log "lintian: $(grep -c '^O: ' "$E2E_TMP/lintian.log") overridden tags, $(grep -vc '^O: \|^N: ' "$E2E_TMP/lintian.log") others"
 cat "$E2E_TMP/lintian.log" >&2
 [ "$status" = 0 ] || fail "lintian failed (status $status)"
-! grep -v '^O: \|^N: ' "$E2E_TMP/lintian.log" | grep -q . || fail "lintian reports tags"
+! grep -q . "$E2E_TMP/lintian.log" || fail "lintian reports tags"
+log "lintian --pedantic: no tag but the $(grep -c '^brelovka: ' "$overrides") overridden"
 pass
