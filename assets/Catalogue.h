@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's pictures and sounds: the files of every list in list order, and
 // the items and groups of items the game asks for by name. The build embeds
 // the files in the order given here (embed.cmake reads each "...Files" list

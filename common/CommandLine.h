@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of both programs: --data-dir DIR, --help and --version.
 // None of them opens a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder where the game and cistomat keep their files: the settings, the
 // top list and the saved game (and the player's own menu pictures, if any). Both programs choose it,
 // fill in what is missing and change into it before anything else of their

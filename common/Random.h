@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one random generator of a program. Everything random in the game and in
 // the utility draws from here, so a test can fix the sequence with RandSeed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "assets/Catalogue.h"
 #include "common/GameData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program body: read the command line, open the display, prepare the data
 // folder and change into it, then make the window and run the message loop
 // until it is closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder: which one is chosen, and what preparing it puts there.
 #include "TestSupport.h"
 

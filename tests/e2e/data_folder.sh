@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's own data folder. Started from / with a fresh HOME and no option,
 # the game makes ~/.local/share/brelovka (mode 0700) with presetb.sav 00 01,
 # presetr.sav 03 00 and the 80-byte default top list, and no copy of the menu

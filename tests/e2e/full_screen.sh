@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Alt+Enter switches between the window and the full screen. On the main menu
 # it also acts as Enter, so with the cursor on Autor it brings up the author
 # screen in full screen: the window covers the screen and the picture is

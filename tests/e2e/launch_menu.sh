@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Launch to the main menu: the window with its caption comes up, the menu
 # picture is on it with the cursor bar on the first entry and the top-list
 # hint written, and Esc ends the program with status 0.

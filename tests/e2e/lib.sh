@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers of the end-to-end tests: the real brelovka and cistomat in a
 # real X window (Xvfb with openbox), driven by xdotool, judged by screenshots
 # and by the files they leave behind.

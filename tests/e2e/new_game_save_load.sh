@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a saved game, Nahrát hru reports "File not found" and Uložit hru does
 # nothing. A new game: the student choice, Enter; held arrows move the student, Up
 # fires a rocket; Esc suspends; main-menu entry 3 saves (fi.sav, fw.sav,

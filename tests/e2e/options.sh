@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The options: main-menu entry 4 shows them; Enter on the first entry switches
 # the sound on, Enter on the third raises the speed, and Esc goes back to the
 # main menu. The window stays a window. After a new start presetb.sav and

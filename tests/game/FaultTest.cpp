@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faults a player's folder can hold, met at each kind of write and read of
 // the game: each gives its message, the game goes on, and the files that were
 // there stay as they were.

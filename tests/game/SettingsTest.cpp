@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files: presetb.sav (full screen, sound; one byte each) and
 // presetr.sav (the speed, 16 bits), read into the fields and written back.
 #include "GameFixture.h"

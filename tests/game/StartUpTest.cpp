@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the state after the window is made, and what a bad start file does.
 #include "GameFixture.h"
 

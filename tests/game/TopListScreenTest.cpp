@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top list from the game: the top-list screen, and entering a finished
 // game into toplist.sav.
 #include "GameFixture.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB on the build makes
 # brelovka_<version>_<arch>.deb, in section games and Debian's games layout,
 # whose dependencies dpkg-shlibdeps found in the programs. dpkg -i installs

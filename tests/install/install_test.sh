@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a staging folder: exactly the programs, the menu
 # pictures, the desktop entries, the icons, the metainfo, the manual pages,
 # the copyright file and the changelog, each where a Linux desktop looks for
