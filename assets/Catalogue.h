@@ -51,6 +51,9 @@ inline constexpr const char* GameSoundsFiles[] = {
 // 32 x 32, 16 colours.
 inline constexpr const char* WindowIconFile = "icon.bmp";
 
+// The demo game that the main menu plays when left alone (made by make_demo.py).
+inline constexpr const char* DemoReplayFile = "demo.rpl";
+
 // Not built in: the game reads the menu pictures at start-up by these paths,
 // from the player's data folder when a picture is there, else from the
 // installed data (assets/ itself for a game run from its build folder).

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <exception>
 
-CommandLine ParseCommandLine(int argc, const char* const* argv)
+CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted)
 {
     CommandLine line;
     auto wrong = [&](const std::string& why) {
@@ -27,6 +27,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         } else if (arg.compare(0, 11, "--data-dir=") == 0) {
             if (arg.size() == 11) return wrong("option '--data-dir' needs a folder");
             line.dataDir = arg.substr(11);
+        } else if ((accepted & GameOptions) && (arg == "--verify" || arg == "--replay")) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong("option '" + arg + "' needs a replay file");
+            if (line.action != CommandLine::Run) return wrong("only one of --verify and --replay");
+            line.action = arg == "--verify" ? CommandLine::Verify : CommandLine::Replay;
+            line.replayFile = argv[++i];
+        } else if ((accepted & GameOptions) && arg == "--no-demo") {
+            line.noDemo = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return wrong("unknown option '" + arg + "'");
         } else {
@@ -44,9 +51,11 @@ const char* ProjectVersion() { return BRELOVKA_VERSION; }
 
 namespace {
 
-void PrintUsage(std::FILE* to, const char* name)
+void PrintUsage(std::FILE* to, const ProgramHelp& help)
 {
-    std::fprintf(to, "Usage: %s [--data-dir DIR]\n       %s --help | --version\n", name, name);
+    std::fprintf(to, "Usage: %s [--data-dir DIR]\n", help.name);
+    if (help.usage) std::fprintf(to, "%s", help.usage);
+    std::fprintf(to, "       %s --help | --version\n", help.name);
 }
 
 } // namespace
@@ -55,25 +64,29 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
 {
     switch (line.action) {
     case CommandLine::Run:
+    case CommandLine::Verify:
+    case CommandLine::Replay:
         return -1;
     case CommandLine::Version:
         std::fprintf(out, "%s %s\n", help.name, ProjectVersion());
         return 0;
     case CommandLine::Wrong:
         std::fprintf(err, "%s: %s\n", help.name, line.error.c_str());
-        PrintUsage(err, help.name);
+        PrintUsage(err, help);
         std::fprintf(err, "Try '%s --help' for more.\n", help.name);
         return 2;
     case CommandLine::Help:
         break;
     }
-    PrintUsage(out, help.name);
+    PrintUsage(out, help);
     std::fprintf(out, "\n%s\n\n", help.summary);
     std::fprintf(out, "Options:\n"
                       "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
                       "                  menu pictures in DIR (made when missing)\n"
                       "  -h, --help      print this help and exit\n"
-                      "  --version       print the version and exit\n\n");
+                      "  --version       print the version and exit\n");
+    if (help.options) std::fprintf(out, "%s", help.options);
+    std::fprintf(out, "\n");
     std::fprintf(out, "%s\n", help.body);
     std::string folder;
     try {

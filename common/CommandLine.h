@@ -1,21 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line of both programs: --data-dir DIR, --help and --version.
-// None of them opens a window.
+// The command line of both programs: --data-dir DIR, --help and --version,
+// none of which opens a window; and the game's replay options.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 struct CommandLine {
-    enum Action { Run, Help, Version, Wrong };
+    enum Action { Run, Help, Version, Wrong, Verify, Replay };
     Action action = Run;
-    std::string dataDir; // --data-dir DIR; empty when not given
-    std::string error;   // what was wrong, for Wrong
+    std::string dataDir;    // --data-dir DIR; empty when not given
+    std::string error;      // what was wrong, for Wrong
+    std::string replayFile; // --verify FILE or --replay FILE
+    bool noDemo = false;    // --no-demo
 };
 
+// Options only the game takes: --verify FILE, --replay FILE and --no-demo.
+enum : unsigned { GameOptions = 1 };
+
 // Reads "--data-dir DIR" (or "--data-dir=DIR"), "-h"/"--help" and
-// "--version". Anything else, or --data-dir without a folder, is Wrong.
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+// "--version", with `accepted` also the game's options. Anything else, or
+// an option without its folder or file, is Wrong.
+CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted = 0);
 
 // The version of the project, as CMake's project() gives it.
 const char* ProjectVersion();
@@ -25,6 +31,8 @@ struct ProgramHelp {
     const char* name;    // "brelovka"
     const char* summary; // one line
     const char* body;    // keys or buttons, several lines, each ending in '\n'
+    const char* usage = nullptr;   // more usage lines, each ending in '\n'
+    const char* options = nullptr; // more option lines, each ending in '\n'
 };
 
 // Answers a command line that does not run the program: the help (with the

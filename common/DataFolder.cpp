@@ -2,6 +2,7 @@
 #include "common/DataFolder.h"
 
 #include "common/Exception.h"
+#include "common/FolderLock.h"
 #include "common/LittleEndian.h"
 #include "common/Random.h"
 #include "common/RecordFile.h"
@@ -79,6 +80,8 @@ void PrepareDataFolder(const std::string& folder)
 {
     MakeFolders(folder);
     if (chdir(folder.c_str()) != 0) throw Exception("Cannot enter the folder " + folder + ": " + ErrorText(errno));
+    // The game and cistomat may start together: one fills in, the other finds it done.
+    FolderChangeLock lock(".", "fill in");
 
     if (!Exists("presetb.sav")) WriteWhole(folder, "presetb.sav", 1, {0, 1}); // windowed, sound on
     if (!Exists("presetr.sav")) {

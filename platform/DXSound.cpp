@@ -2,6 +2,7 @@
 #include "platform/DXSound.h"
 
 #include "common/Exception.h"
+#include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
 
 #include <SDL_mixer.h>
@@ -32,6 +33,7 @@ int PlayChunk(Mix_Chunk* chunk)
 void WaitFor(int channel)
 {
     if (channel < 0) return;
+    const OutsideTheLoop wait;
     while (Mix_Playing(channel)) SDL_Delay(10);
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/Exception.h"
 #include "platform/DXDraw.h"
+#include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
 #include "platform/Text.h"
 #include "platform/Timers.h"
@@ -30,6 +31,13 @@ void Remove(std::vector<T*>& v, T* item)
 
 } // namespace
 
+void ChooseHeadlessDrivers()
+{
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // A driver that does not exist: the sound device stays closed.
+    SDL_setenv("SDL_AUDIODRIVER", "brelovka-silent", 1);
+}
+
 TApplication::TApplication(TClock& clock)
     : Title(TitleFromProgramPath(ProgramPath())),
       sdl_(std::make_unique<Sdl>()),
@@ -37,6 +45,7 @@ TApplication::TApplication(TClock& clock)
 {
     ErrorBox = [this](const std::string& caption, const std::string& text) {
         SDL_Window* parent = mainForm_ ? mainForm_->Internal().window : nullptr;
+        const OutsideTheLoop wait;
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent) != 0)
             SDL_Log("%s: %s", caption.c_str(), text.c_str());
     };
@@ -69,6 +78,7 @@ void TApplication::Initialize()
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
         sdlStarted_ = true;
+        InstallEndSignals();
         // Gamepads are welcome, not needed: the game plays without them.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }

@@ -95,7 +95,7 @@ TEST_F(DataFolderTest, AFreshFolderGetsTheSettingsAndTheDefaultTopListButNoPictu
     struct stat st;
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"presetb.sav", "presetr.sav", "toplist.sav"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"}));
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 1}));
     EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{3, 0}));
     TTopList list;
@@ -123,7 +123,7 @@ TEST_F(DataFolderTest, NothingThatIsThereIsOverwritten)
     // and again: a prepared folder stays as it is
     PrepareDataFolder(".");
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{1}));
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"images", "presetb.sav", "presetr.sav", "toplist.sav"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "images", "presetb.sav", "presetr.sav", "toplist.sav"}));
 }
 
 TEST_F(DataFolderTest, AMenuPictureIsThePlayersOwnElseTheInstalledOne)

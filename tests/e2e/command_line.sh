@@ -16,6 +16,7 @@ free=90
 while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
 
 NL=$'\n'
+REPLAYS=$(cd "$(dirname "$0")/../replays" && pwd)
 KEYS="Keys:${NL}  Up, Down     move the cursor in the menus"
 BUTTONS="Buttons:${NL}  Zuvez!!!!  write the default top five"
 DEFAULT_FOLDER="Data folder: $HOME/.local/share/brelovka"
@@ -35,10 +36,17 @@ rows=(
   "brelovka|-HOME|--help|0|Data folder: none: HOME is not set||0"
   "brelovka||--version|0|brelovka $version${NL}||0"
   "brelovka||--version --bogus|2||brelovka: unknown option '--bogus'${NL}Usage: brelovka [--data-dir DIR]|-"
-  "brelovka||--bogus|2||brelovka: unknown option '--bogus'${NL}Usage: brelovka [--data-dir DIR]|4"
-  "brelovka||--data-dir|2||brelovka: option '--data-dir' needs a folder${NL}|4"
-  "brelovka||--data-dir=|2||brelovka: option '--data-dir' needs a folder${NL}|4"
-  "brelovka||extra|2||brelovka: unexpected argument 'extra'${NL}|4"
+  "brelovka||--bogus|2||brelovka: unknown option '--bogus'${NL}Usage: brelovka [--data-dir DIR]|5"
+  "brelovka||--data-dir|2||brelovka: option '--data-dir' needs a folder${NL}|5"
+  "brelovka||--data-dir=|2||brelovka: option '--data-dir' needs a folder${NL}|5"
+  "brelovka||extra|2||brelovka: unexpected argument 'extra'${NL}|5"
+  "brelovka||--verify|2||brelovka: option '--verify' needs a replay file${NL}|5"
+  "brelovka||--replay $REPLAYS/new_game.rpl --verify x|2||brelovka: only one of --verify and --replay${NL}|5"
+  "brelovka||--verify $REPLAYS/new_game.rpl|0|score 5700${NL}caught 8${NL}shot down 7${NL}missed 15${NL}ticks 3300${NL}ok${NL}||0"
+  "brelovka||--verify $E2E_TMP/none.rpl|2||brelovka: $E2E_TMP/none.rpl: File not found${NL}|1"
+  "brelovka||--verify $BRELOVKA|2||brelovka: $BRELOVKA: not a replay of Brelovka${NL}|1"
+  "brelovka||--replay $BRELOVKA|2||brelovka: $BRELOVKA: not a replay of Brelovka${NL}|1"
+  "cistomat||--verify $REPLAYS/new_game.rpl|2||cistomat: unknown option '--verify'${NL}|4"
   "brelovka|||1||brelovka: no display: neither DISPLAY nor WAYLAND_DISPLAY is set${NL}|1"
   "brelovka|DISPLAY=|--data-dir $E2E_TMP/never|1||brelovka: no display: neither DISPLAY nor WAYLAND_DISPLAY is set${NL}|1"
   "brelovka|DISPLAY=:$free||1||brelovka: cannot open display :$free|1"

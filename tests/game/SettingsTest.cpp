@@ -24,7 +24,7 @@ protected:
                std::to_string(form->Speed);
     }
 
-    const std::vector<std::string> StartFolder = {"presetb.sav", "presetr.sav", "toplist.sav"};
+    const std::vector<std::string> StartFolder = {"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"};
 };
 
 TEST_F(SettingsTest, BytesAreReadAsTheyStandAndWrittenBackUnchanged)
