@@ -69,6 +69,7 @@ using Action = void (FolderSharingTest::*)();
 TEST_F(FolderSharingTest, PlayersFilesOfAnyNameStayThroughEveryStartLoadAndSave)
 {
     ASSERT_EQ(mkdir("notes", 0755), 0);
+    ASSERT_EQ(mkdir("images", 0755), 0); // the player's own pictures, or an earlier version's copies
     struct Case {
         const char* name;
         bool stays;
