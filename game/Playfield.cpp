@@ -57,6 +57,11 @@ void TForm1::NovaHra()
 void TForm1::SpustHru()
 {
     Screen = ScreenPlaying;
+    Paused = false;
+    ShowingResult = false;
+    // The button that starts, continues or loads a game (A is also fire)
+    // fires only once it has been let go.
+    HeldOver = TickUp;
     Timer.SetEnabled(true);
     zobraz();
     CanResume = false;
@@ -143,6 +148,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         }
         KeepReplay();
         Screen = ScreenTopList;
+        ShowingResult = true;
         ZobrazTopList();
     }
 }
