@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Brelovka on a Debian machine: installs what building and playing need
 # when something is missing, builds the two programs in build-run/ and starts
 # the game, or with "cistomat" first the top-list reset utility. The other

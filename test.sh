@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (what ./run.sh needs, and the test tools on top),
 # then builds and runs every test twice: in a normal build and in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -9,7 +10,7 @@ BUILD="$ROOT/build"
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick e2fsprogs openbox
-  desktop-file-utils appstream dpkg-dev file man-db mmdebstrap git
+  desktop-file-utils appstream dpkg-dev file man-db mmdebstrap git lintian libxml2-utils
   python3 python3-pil espeak-ng sox
   clang libclang-rt-dev
 )

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's pictures and sounds: the files of every list in list order, and
 // the items and groups of items the game asks for by name. The build embeds
 // the files in the order given here (embed.cmake reads each "...Files" list
@@ -53,8 +54,9 @@ inline constexpr const char* WindowIconFile = "icon.bmp";
 // The demo game that the main menu plays when left alone (made by make_demo.py).
 inline constexpr const char* DemoReplayFile = "demo.rpl";
 
-// Not built in: the game reads the menu pictures from its working folder at
-// start-up, by these same paths, and the folder is filled from assets/images.
+// Not built in: the game reads the menu pictures at start-up by these paths,
+// from the player's data folder when a picture is there, else from the
+// installed data (assets/ itself for a game run from its build folder).
 inline constexpr const char* MenuPicturesFiles[] = {
     "images/menu.bmp", "images/line.bmp", "images/new.bmp", "images/options.bmp", "images/ok.bmp", "images/autor.bmp",
 };

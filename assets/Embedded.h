@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and sounds built into the game program, in list order: the
 // files that Catalogue.h lists, in its order.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the C++ source that builds the game's pictures and sounds into the
 # program. Run by the build as: cmake -DSRC=<assets dir> -DOUT=<file.cpp> -P embed.cmake
 # The files and their order come from Catalogue.h, which the game and the tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for start-up and memory: a bare SDL program that opens a
 // 640 x 480 window, presents one frame and ends. With LAUNCH_NS (the launcher's
 // CLOCK_REALTIME in nanoseconds) it prints the milliseconds to that frame,

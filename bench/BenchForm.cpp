@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchForm.h"
 
 #include "common/DataFolder.h"
+#include "common/GameData.h"
 #include "common/RecordFile.h"
 
 #include <fstream>
@@ -8,7 +10,8 @@
 
 void PrepareFolder(const std::string& assetsDir)
 {
-    PrepareDataFolder(".", assetsDir + "/images");
+    PrepareDataFolder(".");
+    SetInstalledDataFolder(assetsDir);
     RecordWriter presetb("presetb.sav", 1); // windowed, sound off
     for (uint8_t b : {0, 0}) presetb.Write(&b);
     presetb.Commit();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window as the benchmarks drive it: made in the current folder like
 // the real program, with the start files it needs written there first.
 #pragma once

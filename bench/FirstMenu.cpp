@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a launch of the game from outside, as a player sees it: starts a
 // command (the game itself, or ./run.sh) and watches the X display until a
 // window titled "Brelovka vs K7.B" shows the main menu, that is, until points

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one game tick with its whole frame (simulation, fill, pictures,
 // the panel's texts, upload and present; the pacing wait left out by a fake
 // clock) against a bare fill, upload and present of the same surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pace of the game loop and what its waiting costs. In one process, on
 // the real clock, each for a number of seconds:
 //   - a bare loop: fill, upload and present, paced by the same flip, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as a whole process, for start-up time and peak memory:
 //   probe menu [LAUNCH_NS] - ends as soon as the first main menu has been presented;
 //   probe game             - then plays a game for a few seconds of ticks and ends.

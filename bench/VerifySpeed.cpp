@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast a replay is verified, against the time its game took to play
 // (60 ticks a second): the verification alone, in this process, the fastest
 // of a few runs (the whole program's start is timed by verify.sh).

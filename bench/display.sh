@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: a scratch folder in $WORK, removed at exit,
 # and a display of their own, Xvfb (1280 x 1024) with the openbox window
 # manager, in $DISPLAY. Sound goes to SDL's dummy driver.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game against its baselines, all in one run, and prints the
 # figures as a Markdown table:
 #   - one game tick with its whole frame against a bare fill, upload and present;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What ./run.sh adds to a player's start when the build is current: the time
 # from starting ./run.sh to the main menu on the screen, against starting the
 # built game (build-run/brelovka) directly, alternating runs in one session,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Verification speed: a recorded game of more than five minutes verified by
 # `brelovka --verify`, as game time (60 ticks a second) over the time the
 # verification took: the whole program (start, reading, playing, the fastest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of both programs: --data-dir DIR, --help and --version,
 // none of which opens a window; and the game's replay options.
 #pragma once

@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DataFolder.h"
 
-#include "assets/Catalogue.h"
 #include "common/Exception.h"
 #include "common/FolderLock.h"
 #include "common/LittleEndian.h"
@@ -63,26 +63,6 @@ void WriteWhole(const std::string& folder, const std::string& name, size_t recor
     }
 }
 
-// The whole file, or false when it cannot be read.
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bytes.clear();
-    uint8_t chunk[65536];
-    while (ok) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    close(fd);
-    return ok;
-}
-
 } // namespace
 
 std::string DataFolderPath(const std::string& dataDir)
@@ -96,34 +76,12 @@ std::string DataFolderPath(const std::string& dataDir)
     return std::string(home) + "/.local/share/brelovka";
 }
 
-std::string MenuPicturesSource()
-{
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string path(exe, size_t(n));
-        std::string installed = path.substr(0, path.rfind('/') + 1) + BRELOVKA_PICTURES_FROM_BIN;
-        struct stat st;
-        if (stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return installed;
-    }
-    return BRELOVKA_SOURCE_PICTURES;
-}
-
-void PrepareDataFolder(const std::string& folder, const std::string& pictures)
+void PrepareDataFolder(const std::string& folder)
 {
     MakeFolders(folder);
     if (chdir(folder.c_str()) != 0) throw Exception("Cannot enter the folder " + folder + ": " + ErrorText(errno));
     // The game and cistomat may start together: one fills in, the other finds it done.
     FolderChangeLock lock(".", "fill in");
-
-    if (!Exists("images") && mkdir("images", 0700) != 0)
-        throw Exception("Cannot create the folder " + folder + "/images: " + ErrorText(errno));
-    std::vector<uint8_t> bytes;
-    for (const std::string target : Catalogue::MenuPicturesFiles) {
-        const std::string name = target.substr(target.rfind('/') + 1);
-        if (Exists(target) || !ReadWhole(pictures + "/" + name, bytes)) continue;
-        WriteWhole(folder, target, bytes.size(), bytes);
-    }
 
     if (!Exists("presetb.sav")) WriteWhole(folder, "presetb.sav", 1, {0, 1}); // windowed, sound on
     if (!Exists("presetr.sav")) {

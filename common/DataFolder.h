@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder where the game and cistomat keep their files: the settings, the
-// top list, the saved game and the menu pictures. Both programs choose it,
+// top list and the saved game (and the player's own menu pictures, if any). Both programs choose it,
 // fill in what is missing and change into it before anything else of their
 // start-up; from then on every file is a name relative to it.
 #pragma once
@@ -12,16 +13,11 @@
 // is none (no HOME).
 std::string DataFolderPath(const std::string& dataDir);
 
-// Where the menu pictures come from: share/brelovka/images beside the
-// installed program (<prefix>/bin/../share/brelovka/images), else the source
-// tree's assets/images for a program run from its build folder.
-std::string MenuPicturesSource();
-
 // Makes `folder` and its parents where missing (mode 0700), changes into it,
-// and puts in what is missing there: images/ with the six menu pictures
-// copied from `pictures`, presetb.sav (windowed, sound on), presetr.sav
-// (speed 3) and the default top list. A name that is there, whatever it is,
-// is never touched; every file is written whole or not at all. A picture
-// missing from `pictures` is left out (the game then reports it). Throws
+// and puts in what is missing there: presetb.sav (windowed, sound on),
+// presetr.sav (speed 3) and the default top list. The menu pictures are not
+// copied: the game reads them from the installed data unless the player put
+// their own into images/ (see GameData.h). A name that is there, whatever it
+// is, is never touched; every file is written whole or not at all. Throws
 // Exception with a message naming the folder or the file.
-void PrepareDataFolder(const std::string& folder, const std::string& pictures = MenuPicturesSource());
+void PrepareDataFolder(const std::string& folder);

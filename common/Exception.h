@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exceptions shared by the game and the utility, and the few helpers that
 // turn them into what the user sees.
 #pragma once

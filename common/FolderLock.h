@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locks of the data folder.
 //
 // One copy of the game per folder: the kernel's lock on the folder itself,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing several record files together so that a crash at any moment
 // leaves all of them old or all of them new.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte order of the record files: little-endian, written and read byte by
 // byte so that the layout never depends on the compiler or the machine.
 #pragma once

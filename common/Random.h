@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random generators of a program: PCG32 (64-bit state, 32-bit output)
 // with our own mapping of its numbers onto 0..n-1, so that a sequence depends
 // on nothing but the seed, whatever the compiler or library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files made of fixed-size records, in the way the game and the utility keep
 // their data.
 //

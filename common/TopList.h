@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top list: the five best results, kept in toplist.sav as five 16-byte
 // records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole game made headless for the fuzz targets and the soak: SDL's dummy
 // video driver, no sound device (so a greeting never waits), a fake clock, a
 // private scratch folder as the working directory, and the error boxes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: random keys through many games for a bounded time, headless. It
 // fails when an error box shows (every action it takes is one that cannot
 // fail on a sound folder) or when the memory in use after a game grows beyond

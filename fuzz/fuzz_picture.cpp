@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu picture as any bytes: its headers are checked, and only a file that
 // passes is decoded. Run with -malloc_limit_mb to catch a large allocation.
 #include "HeadlessGame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A replay file as any bytes: read from the file, refused with its message or
 // taken; a replay taken is written back to the same bytes, and one of up to
 // 5000 ticks is played through the headless game to its end.

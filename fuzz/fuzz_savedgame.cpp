@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saved game as any bytes, loaded, then played for up to 300 ticks with the
 // keys held as the input says. Input: three lengths (fi.sav, fw.sav, fli.sav,
 // each up to 60 bytes), the three files' bytes, then one byte of held keys per

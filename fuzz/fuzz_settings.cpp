@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files as any bytes, then up to 64 keys on the options screen
 // (and wherever they lead). Input: two lengths (presetb.sav, presetr.sav, each
 // up to 8 bytes), the two files' bytes, then one byte per key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // toplist.sav as any bytes: read, written back, read again. A file of five
 // whole records comes back byte for byte, a shorter one is refused with "Read
 // beyond end of file", and inserting a result into what was read keeps the list

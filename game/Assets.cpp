@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's pictures and sounds, built into the program, put into their lists.
 #include "assets/Embedded.h"
 #include "game/Form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display mode: the window or the full screen.
 #include "game/Form1.h"
 

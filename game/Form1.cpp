@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and its components as the game is made: the form's design.
 #include "game/Form1.h"
 #include "game/Replays.h"

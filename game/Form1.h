@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window: every component, every field of the game state and every
 // operation of the game. Its methods live in the .cpp files of this folder,
 // one file per concern.

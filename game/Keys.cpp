@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: menu sounds, the menu cursors, the carousel, the options,
 // suspending and continuing a game, the top list, the display mode and closing.
 #include "assets/Catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three menus: the screen each stands on, its entries, where the cursor
 // bar sits on the first entry and how far it steps to the next one.
 #pragma once

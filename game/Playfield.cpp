@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game itself: a new teacher and grade, a new game, starting the loop, and one tick.
 #include "assets/Catalogue.h"
 #include "common/Random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A replay: a game as its starting state and the keys of each tick, with
 // check values on the way and the result at the end. The file layout is in
 // docs/replay-format.md; this is its only reader and writer.

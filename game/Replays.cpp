@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays in the game: every game played is recorded from its start, through
 // suspends, to its end, and kept in the data folder's "replays" folder; a
 // replay is played through the game's own tick, watched in the window (from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game: "fi.sav" (twelve 32-bit fields), "fw.sav" (five 16-bit
 // fields) and "fli.sav" (the score). One slot; saving replaces all three files
 // together, and loading takes all three or nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game's fields, in one table that saving, loading and the tests walk.
 #pragma once
 

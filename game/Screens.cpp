@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painters: each paints one whole screen into the back buffer and presents it.
 #include "assets/Catalogue.h"
 #include "game/Form1.h"

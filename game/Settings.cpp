@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files: "presetb.sav" holds the full-screen and sound flags (one
 // byte each, in that order), "presetr.sav" the speed (16 bits).
 #include "common/LittleEndian.h"

@@ -1,16 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "assets/Catalogue.h"
+#include "common/GameData.h"
 #include "common/Random.h"
 #include "common/StartUpTimes.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 void TForm1::FormCreate()
 {
     // The menu pictures are read meanwhile; the loop below takes them in order.
-    MenuPictureFiles.Start({std::begin(Catalogue::MenuPicturesFiles), std::end(Catalogue::MenuPicturesFiles)});
+    std::vector<std::string> paths;
+    for (const char* file : Catalogue::MenuPicturesFiles) paths.push_back(MenuPicturePath(file));
+    MenuPictureFiles.Start(paths);
 
     CtiNastaveni();
     StartUpTimes::Ends("settings");

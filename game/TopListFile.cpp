@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering a finished game into the top list.
 #include "common/FolderLock.h"
 #include "game/Form1.h"

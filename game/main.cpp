@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program body: read the command line, open the display, prepare the data
 // folder and change into it, then make the window and run the message loop
 // until it is closed.
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TSystemClock clock;
     TApplication Application(clock);
+    Application.AppId = "io.github.brelovka.brelovka"; // dist/io.github.brelovka.brelovka.desktop
     try {
         Application.Initialize();
     } catch (const EDisplayMissing& e) {

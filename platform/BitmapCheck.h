@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows bitmap's headers checked before the picture is decoded, so that a
 // damaged or hostile file is refused before anything is allocated for it.
 #pragma once

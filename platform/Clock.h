@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock the loop, the timers and the pacing read.
 #pragma once
 

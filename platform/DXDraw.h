@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's drawing surface: a 16-bit RGB565 back buffer that the screens are
 // painted into, presented in the form's window, windowed or full screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image lists: pictures addressed by index, each drawn from a drawable copy on
 // the 16-bit surface, with an optional key colour.
 #pragma once

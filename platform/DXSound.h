@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound device and the sound lists: short PCM sounds addressed by index.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT. In the message loop they close the window, as SDL's own
 // handling does; while the program waits outside the loop (an error box is
 // open, a greeting is being said) or when one came already, they end it at

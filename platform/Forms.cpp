@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Forms.h"
 
 #include "common/Exception.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <future>
 
 namespace {
@@ -77,6 +79,10 @@ void TApplication::Initialize()
             SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
             display = hasX11 ? std::string("display ") + x11 : std::string("Wayland display ") + wayland;
             if (hasX11 && hasWayland) display += std::string(" or Wayland display ") + wayland;
+        }
+        if (!AppId.empty()) {
+            setenv("SDL_VIDEO_X11_WMCLASS", AppId.c_str(), 0);
+            setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId.c_str(), 0);
         }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object and the window that the game's form derives from.
 #pragma once
 
@@ -41,6 +42,13 @@ public:
     // missing, EDisplayMissing for the display. Unless the user names a video
     // driver in the environment, only the drivers that show a window (X11, Wayland) are tried.
     void Initialize();
+
+    // The name of the program's desktop entry (its file name without
+    // ".desktop"), set before Initialize: the windows' WM_CLASS on X11 and
+    // their app id on Wayland, so that docks and task bars match a running
+    // window to its entry. Empty: the program file's name, as SDL has it.
+    // A class that the user sets in SDL's environment variables wins.
+    std::string AppId;
 
     // The error boxes' caption: the program file's name up to its first full
     // stop, the first letter upper case and the rest lower case.

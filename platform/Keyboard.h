@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys by their virtual-key numbers, and the key state that the game tick reads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture held in memory, loaded from a Windows bitmap file or from bitmap bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the platform's own sources share about SDL: the SDL side of the
 // components. Never included by the game; tests of the platform may.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text rendering for the canvas: the face, sizes at 96 dots per inch, and a cache
 // of rendered strings (the panel and menu texts repeat from frame to frame).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two timers: the game loop's TDXTimer, which ticks at every pass of the
 // application loop while enabled, and the plain interval timer TTimer.
 #pragma once

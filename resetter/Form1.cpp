@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resetter/Form1.h"
 
 #include <FL/Enumerations.H>

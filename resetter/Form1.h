@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one window of Cistomat: a button that resets the top list and a button
 // that ends the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Cistomat is for: putting the default top list in place of the one the
 // game keeps in the current folder.
 #pragma once

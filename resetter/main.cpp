@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cistomat: resets the top list of Brelovka in the game's data folder.
 #include <FL/Fl.H>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests of the platform and the game run headless: SDL's dummy video and
 // audio drivers, unless the environment has already chosen others.
 #include <cstdlib>

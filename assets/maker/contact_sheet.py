@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The contact sheet: every picture on one page (contact_sheet.png)."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What every picture shares: fonts, colours, the BMP writers and the
 supersampled drawing surface (Pen) with its shape helpers."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Grades 1 to 5 on paper slips (znamka/), the six blast frames and the
 rocket (sestrel/)."""
 

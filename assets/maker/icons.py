@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window icon (icon.bmp) and the desktop icons of the game and of
 cistomat (icons/<size>/)."""
 

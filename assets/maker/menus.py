@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The six menu pictures, 640 x 480 screens and the cursor bar and check
 mark (images/); the game writes no menu text, every label is drawn here."""
 

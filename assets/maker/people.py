@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """People: one parametric cartoon figure (Person), used for the class and
 for the teachers, and the twenty students of K7.B (lidi/)."""
 

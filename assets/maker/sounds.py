@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every sound: clicks, chimes, blasts and launches synthesised here, the
 voices spoken by espeak-ng and shaped with sox (sounds/)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The ten teachers who throw the grades (profesor/)."""
 
 from .draw import WHITE, check_key, harden, out_path, write_keyed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs assets/make_assets.py into a temporary folder and checks that it makes
 # every committed picture and sound, byte for byte, and nothing else.
 # Skips (77) when a tool the script needs is missing.

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder: which one is chosen, and what preparing it puts there.
 #include "TestSupport.h"
 
-#include "assets/Catalogue.h"
 #include "common/DataFolder.h"
+#include "common/GameData.h"
 #include "common/TopList.h"
 
 #include <sys/stat.h>
@@ -40,8 +41,6 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
-
-const std::string Pictures = BRELOVKA_ASSETS_DIR "/images";
 
 } // namespace
 
@@ -88,16 +87,15 @@ TEST_F(DataFolderTest, WithoutHomeThereIsNoFolderToChoose)
     }
 }
 
-TEST_F(DataFolderTest, AFreshFolderGetsThePicturesTheSettingsAndTheDefaultTopList)
+TEST_F(DataFolderTest, AFreshFolderGetsTheSettingsAndTheDefaultTopListButNoPictures)
 {
     const std::string folder = Here() + "/a/b/brelovka";
-    PrepareDataFolder(folder, Pictures);
+    PrepareDataFolder(folder);
     EXPECT_EQ(fs::current_path(), folder);
     struct stat st;
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(FolderEntries(),
-              (std::vector<std::string>{"brelovka.lock", "images", "presetb.sav", "presetr.sav", "toplist.sav"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"}));
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 1}));
     EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{3, 0}));
     TTopList list;
@@ -107,9 +105,6 @@ TEST_F(DataFolderTest, AFreshFolderGetsThePicturesTheSettingsAndTheDefaultTopLis
         EXPECT_EQ(list[size_t(5 - k)].StudentIndex, 12 + k);
         EXPECT_EQ(list[size_t(5 - k)].Score, 5000 * k);
     }
-    for (const std::string file : Catalogue::MenuPicturesFiles)
-        EXPECT_EQ(ReadBytes(file), ReadBytes(Pictures + file.substr(file.rfind('/')))) << file;
-    EXPECT_EQ(FolderEntries("images").size(), 6u);
 }
 
 TEST_F(DataFolderTest, NothingThatIsThereIsOverwritten)
@@ -119,26 +114,52 @@ TEST_F(DataFolderTest, NothingThatIsThereIsOverwritten)
     WriteBytes("f/images/menu.bmp", {'n', 'o'});       // not a picture, but there
     ASSERT_EQ(symlink("nowhere", "f/presetr.sav"), 0); // a link to nothing counts too
     fs::create_directory("f/toplist.sav");             // even a folder
-    PrepareDataFolder("f", Pictures);
+    PrepareDataFolder("f");
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{1}));
+    EXPECT_EQ(FolderEntries("images"), (std::vector<std::string>{"menu.bmp"})) << "no picture is added";
     EXPECT_EQ(ReadBytes("images/menu.bmp"), (Bytes{'n', 'o'}));
     EXPECT_EQ(fs::read_symlink("presetr.sav"), "nowhere");
     EXPECT_TRUE(fs::is_directory("toplist.sav"));
-    EXPECT_EQ(ReadBytes("images/ok.bmp"), ReadBytes(Pictures + "/ok.bmp"));
     // and again: a prepared folder stays as it is
-    const Bytes list = ReadBytes("images/line.bmp");
-    PrepareDataFolder(".", Pictures);
-    EXPECT_EQ(ReadBytes("images/line.bmp"), list);
+    PrepareDataFolder(".");
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{1}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "images", "presetb.sav", "presetr.sav", "toplist.sav"}));
 }
 
-TEST_F(DataFolderTest, PicturesMissingAtTheSourceAreLeftOut)
+TEST_F(DataFolderTest, AMenuPictureIsThePlayersOwnElseTheInstalledOne)
 {
-    fs::create_directory("pics");
-    fs::copy_file(Pictures + "/menu.bmp", "pics/menu.bmp");
-    PrepareDataFolder("f", Here() + "/pics");
-    EXPECT_EQ(FolderEntries("images"), (std::vector<std::string>{"menu.bmp"}));
-    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 1}));
+    // The player's folder is the working directory; "inst" the installed data.
+    fs::create_directories("images");
+    fs::create_directories("inst/images");
+    WriteBytes("images/menu.bmp", {'B', 'M'});
+    WriteBytes("inst/images/menu.bmp", {'B', 'M'});
+    ASSERT_EQ(symlink("nowhere", "images/line.bmp"), 0); // the player's, even broken
+    WriteBytes("inst/images/line.bmp", {'B', 'M'});
+    WriteBytes("inst/images/new.bmp", {'B', 'M'});
+    fs::create_directory("images/ok.bmp"); // a folder where a picture belongs is the player's too
+    SetInstalledDataFolder(Here() + "/inst");
+    struct Case {
+        const char* file;
+        std::string expected;
+    } cases[] = {
+        {"images/menu.bmp", "images/menu.bmp"},
+        {"images/line.bmp", "images/line.bmp"},
+        {"images/new.bmp", Here() + "/inst/images/new.bmp"},
+        {"images/options.bmp", "images/options.bmp"}, // nowhere: the failed open names the player's
+        {"images/ok.bmp", "images/ok.bmp"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MenuPicturePath(c.file), c.expected) << c.file;
+    SetInstalledDataFolder("");
+}
+
+TEST_F(DataFolderTest, AProgramRunFromItsBuildFolderFindsTheSourceTreesAssets)
+{
+    // A test program is not installed, so the search ends at assets/.
+    EXPECT_EQ(InstalledDataFolder(), BRELOVKA_ASSETS_DIR);
+    SetInstalledDataFolder("/elsewhere");
+    EXPECT_EQ(InstalledDataFolder(), "/elsewhere");
+    SetInstalledDataFolder("");
+    EXPECT_EQ(InstalledDataFolder(), BRELOVKA_ASSETS_DIR);
 }
 
 TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrEnteredIsAClearError)
@@ -156,7 +177,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrEnteredIsAClearError)
     };
     for (const Case& c : cases) {
         try {
-            PrepareDataFolder(c.folder, Pictures);
+            PrepareDataFolder(c.folder);
             ADD_FAILURE() << c.folder << ": no exception";
         } catch (const Exception& e) {
             EXPECT_EQ(e.what(), c.message);
@@ -167,11 +188,11 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrEnteredIsAClearError)
 
 TEST_F(DataFolderTest, AFolderThatTakesNoFilesNamesTheFileThatFailed)
 {
-    fs::create_directories("ro/images");
+    fs::create_directories("ro");
     ImmutableFlag flag("ro");
     if (!flag.Set()) GTEST_SKIP() << "the immutable flag cannot be set here";
     try {
-        PrepareDataFolder("ro", Pictures);
+        PrepareDataFolder("ro");
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot write ro/presetb.sav: File access denied");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy per data folder: the lock is held while its process lives and
 // goes with it, however it ends.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery of a group commit from its intent record, and the sweep of stray
 // temporaries.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files are regular files: anything else is refused at once, without
 // blocking, for reading and for writing, and is left as it was.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the tests of common/ and resetter/: a private working folder per
 // test, file contents, immutable files and a forked child for limits that must
 // not touch the test process.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cistomat while the game shows its top list, in the same folder: its
 # Zuvez!!!! button writes the default list (students 17 to 13, scores 25000
 # down to 5000); the game's screen does not change by itself, but the next

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of both programs, as a table: --help, --version, a wrong
 # option, no display and a display that refuses, each with its exit status
 # and what it prints where. None of these opens a window or touches a file:

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's own data folder. Started from / with a fresh HOME and no option,
-# the game makes ~/.local/share/brelovka (mode 0700) with the menu pictures,
-# presetb.sav 00 01, presetr.sav 03 00 and the 80-byte default top list, and
-# shows its main menu. The next start overwrites nothing that is there and
-# puts back what went missing. XDG_DATA_HOME, when absolute, holds the
+# the game makes ~/.local/share/brelovka (mode 0700) with presetb.sav 00 01,
+# presetr.sav 03 00 and the 80-byte default top list, and no copy of the menu
+# pictures, and shows its main menu. The next start overwrites nothing that is
+# there and puts back what went missing. A folder of an earlier version, with
+# its images/, still works, and a picture the player put there is the one
+# shown. XDG_DATA_HOME, when absolute, holds the
 # folder instead. A folder that cannot be made, or no HOME, brings an error
 # box and exit status 1 without a game window; cistomat does the same.
 # Usage: data_folder.sh brelovka cistomat
@@ -37,24 +40,28 @@ first_start
 [ "$(file_bytes "$GAME_DIR/presetb.sav")" = "00 01" ] || fail "presetb.sav holds $(file_bytes "$GAME_DIR/presetb.sav")"
 [ "$(file_bytes "$GAME_DIR/presetr.sav")" = "03 00" ] || fail "presetr.sav holds $(file_bytes "$GAME_DIR/presetr.sav")"
 [ "$(file_size "$GAME_DIR/toplist.sav")" = 80 ] || fail "toplist.sav has $(file_size "$GAME_DIR/toplist.sav") bytes"
-for f in menu line new options ok autor; do
-  cmp -s "$GAME_DIR/images/$f.bmp" "$E2E_ROOT/assets/images/$f.bmp" || fail "images/$f.bmp is not the game's picture"
-done
+[ ! -e "$GAME_DIR/images" ] || fail "the menu pictures were copied into the folder: $(ls "$GAME_DIR/images")"
 press Escape
 wait_game_exit 15
 
-# The player's own changes stay; what went missing comes back.
+# The player's own changes stay; what went missing comes back. images/ as
+# an earlier version left it, but with the main menu's picture as the
+# player's own author screen: that one is shown, and nothing is added.
 write_bytes "$GAME_DIR/presetb.sav" 00 00
 write_bytes "$GAME_DIR/presetr.sav" 07 00
+mkdir "$GAME_DIR/images"
+cp "$E2E_ROOT"/assets/images/{menu,line,new,options,ok}.bmp "$GAME_DIR/images/"
 cp "$E2E_ROOT/assets/images/menu.bmp" "$GAME_DIR/images/autor.bmp"
-rm "$GAME_DIR/toplist.sav" "$GAME_DIR/images/ok.bmp"
+rm "$GAME_DIR/toplist.sav"
 first_start
 [ "$(file_bytes "$GAME_DIR/presetb.sav")" = "00 00" ] || fail "presetb.sav was overwritten"
 [ "$(file_bytes "$GAME_DIR/presetr.sav")" = "07 00" ] || fail "presetr.sav was overwritten"
 cmp -s "$GAME_DIR/images/autor.bmp" "$E2E_ROOT/assets/images/menu.bmp" || fail "images/autor.bmp was overwritten"
-cmp -s "$GAME_DIR/images/ok.bmp" "$E2E_ROOT/assets/images/ok.bmp" || fail "images/ok.bmp did not come back"
+[ "$(ls "$GAME_DIR/images" | wc -l)" = 6 ] || fail "images/ holds $(ls "$GAME_DIR/images")"
 [ "$(file_size "$GAME_DIR/toplist.sav")" = 80 ] || fail "toplist.sav did not come back"
-press Escape
+press Down Down Down Down Return
+MENU_PICTURES="$GAME_DIR/images" wait_screen 10 own-author is_author || fail "the author screen is not the player's picture"
+press Escape Escape
 wait_game_exit 15
 
 # XDG_DATA_HOME, when absolute.

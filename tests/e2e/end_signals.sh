@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM and SIGINT end the programs within a second, an open error box
 # included, and the box goes with them; the player's files stay whole. The
 # signal goes to the program alone, not to its process group, as a logging-out

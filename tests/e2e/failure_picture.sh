@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A broken menu picture (images/menu.bmp holding text): one error box
 # captioned "Brelovka" at start-up; after Return the game goes on without its
 # menu pictures (a black main menu), shows the top list on Space, goes back

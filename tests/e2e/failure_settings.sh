@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up without presetb.sav: one error box captioned "Brelovka" comes up;
 # Return closes it and the game goes on with a black main menu (no picture was
 # loaded). It still answers keys: Space shows the top list, Esc leads back and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A top list that may not be written (and so not opened): Space on the main
 # menu brings an error box captioned "Brelovka" and leaves the main menu on
 # the screen; after Return the game goes on. Esc on the way back may report

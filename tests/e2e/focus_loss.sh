@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Another window takes the focus during a game: the game stops at once and
 # its pause notice stands over the playfield. Back in the game window nothing
 # moves until a key: Right, held, goes on without moving the student, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Alt+Enter switches between the window and the full screen and paints the
 # screen again, nothing more. On the author screen it brings the author
 # picture in full screen, the window covering the screen and the picture drawn
@@ -114,7 +115,7 @@ wait_screen 10 suspended is_main_menu || fail "Esc did not suspend the game"
 # The full-screen entry of the options switches the display and stores the
 # setting: the next start comes up in full screen, the same entry goes back.
 full_tick() { tick_shown "$1" 30x30+550+181; }
-tick_shown() { [ "$(diff_count "$1" "$GAME_DIR/images/options.bmp" "$2")" -ge 30 ]; }
+tick_shown() { [ "$(diff_count "$1" "$MENU_PICTURES/options.bmp" "$2")" -ge 30 ]; }
 full_options_with_tick() { full "$1" is_options && full "$1" full_tick; }
 press Down Down Down Return
 wait_screen 10 options is_options || fail "no options"

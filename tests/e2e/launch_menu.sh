@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Launch to the main menu: the window with its caption comes up, the menu
 # picture is on it with the cursor bar on the first entry and the top-list
 # hint written, and Esc ends the program with status 0.
@@ -22,7 +23,7 @@ main_menu_cursor_on "$LAST_SHOT" 2 && fail "a cursor bar on the second entry"
 main_menu_hint_painted "$LAST_SHOT" || fail "no top-list hint at (40, 300)"
 # A pixel well away from the bar and the hint is the picture's, in 16-bit colour.
 read -r r g b <<<"$(pixel "$LAST_SHOT" 600 440)"
-read -r pr pg pb <<<"$(pixel "$GAME_DIR/images/menu.bmp" 600 440)"
+read -r pr pg pb <<<"$(pixel "$MENU_PICTURES/menu.bmp" 600 440)"
 for d in $((r - pr)) $((g - pg)) $((b - pb)); do
   [ "${d#-}" -le 8 ] || fail "pixel (600, 440) is $r,$g,$b; the picture has $pr,$pg,$pb"
 done

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers of the end-to-end tests: the real brelovka and cistomat in a
 # real X window (Xvfb with openbox), driven by xdotool, judged by screenshots
 # and by the files they leave behind.
@@ -17,6 +18,10 @@ set -u
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_ROOT=$(cd "$E2E_HERE/../.." && pwd)
+
+# The menu pictures that the game under test shows (a player's folder holds
+# none of its own unless a test puts one there).
+MENU_PICTURES=${MENU_PICTURES:-$E2E_ROOT/assets/images}
 
 GAME_CAPTION='Brelovka vs K7.B'
 GAME_BOX_CAPTION='Brelovka'
@@ -582,7 +587,7 @@ column_extent() {
 
 # ---------------------------------------------------------------- the screens
 
-# A menu screen is its picture from images/ at (0, 0), apart from the given
+# A menu screen is its picture at (0, 0), apart from the given
 # rectangles (cursor bar, texts, ticks): at most 1 % of the rest may differ.
 shows_picture() {
   local img=$1 bmp=$2
@@ -594,13 +599,13 @@ shows_picture() {
 
 # The main menu: menu.bmp, the cursor bar on some entry, the hint at (40, 300).
 is_main_menu() {
-  shows_picture "$1" "$GAME_DIR/images/menu.bmp" 120,60,419,295 36,296,330,321
+  shows_picture "$1" "$MENU_PICTURES/menu.bmp" 120,60,419,295 36,296,330,321
 }
 
 # The cursor bar is drawn on main-menu entry $2 (1 to 7).
 main_menu_cursor_on() {
   local y=$((68 + ($2 - 1) * 32))
-  [ "$(diff_count "$1" "$GAME_DIR/images/menu.bmp" "300x28+120+$y")" -ge 200 ]
+  [ "$(diff_count "$1" "$MENU_PICTURES/menu.bmp" "300x28+120+$y")" -ge 200 ]
 }
 
 # The hint "Pro TOP 5 stiskni mezerník" is written at (40, 300): dark pixels
@@ -608,20 +613,20 @@ main_menu_cursor_on() {
 main_menu_hint_painted() {
   local drawn picture
   drawn=$(count_colour "$1" 230x18+40+300 'r + g + b < 240')
-  picture=$(count_colour "$GAME_DIR/images/menu.bmp" 230x18+40+300 'r + g + b < 240')
+  picture=$(count_colour "$MENU_PICTURES/menu.bmp" 230x18+40+300 'r + g + b < 240')
   [ $((drawn - picture)) -ge 40 ]
 }
 
 is_student_choice() {
-  shows_picture "$1" "$GAME_DIR/images/new.bmp" 120,330,419,395 \
+  shows_picture "$1" "$MENU_PICTURES/new.bmp" 120,330,419,395 \
     40,250,113,359 170,200,243,309 285,190,358,299 400,200,473,309 550,250,623,359
 }
 
 is_options() {
-  shows_picture "$1" "$GAME_DIR/images/options.bmp" 120,140,419,285 550,145,579,174 550,181,579,210 545,215,639,255
+  shows_picture "$1" "$MENU_PICTURES/options.bmp" 120,140,419,285 550,145,579,174 550,181,579,210 545,215,639,255
 }
 
-is_author() { shows_picture "$1" "$GAME_DIR/images/autor.bmp"; }
+is_author() { shows_picture "$1" "$MENU_PICTURES/autor.bmp"; }
 
 # The playfield: black, with the white and yellow texts of the panel.
 is_playfield() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshots from the real game under Xvfb: the 640 x 480
 # client area of the main menu, the student choice, the options, a game in
 # progress with a blast, the top list, and the top list after a game that

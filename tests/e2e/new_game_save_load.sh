@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a saved game, Nahrát hru reports "File not found" and Uložit hru does
 # nothing. A new game: the student choice, Enter; held arrows move the student, Up
 # fires a rocket; Esc suspends; main-menu entry 3 saves (fi.sav, fw.sav,
@@ -73,7 +74,7 @@ missed=$(le_int "$dir/fi.sav" 40 4)
 [ "$missed" -ge 0 ] && [ "$missed" -lt 15 ] || fail "fi.sav holds $missed misses"
 saved_confirmation() {
   [ "$(count_colour "$1" 120x18+40+400 'r + g + b < 150')" -ge \
-    $(($(count_colour "$GAME_DIR/images/menu.bmp" 120x18+40+400 'r + g + b < 150') + 30)) ]
+    $(($(count_colour "$MENU_PICTURES/menu.bmp" 120x18+40+400 'r + g + b < 150') + 30)) ]
 }
 wait_screen 5 saved saved_confirmation || fail "no 'Hra uložena' at (40, 400)"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The options: main-menu entry 4 shows them; Enter on the first entry switches
 # the sound on, Enter on the third raises the speed, and Esc goes back to the
 # main menu. The window stays a window. After a new start presetb.sav and
@@ -19,10 +20,10 @@ start_game_to_menu "$dir"
 SOUND_TICK=30x30+550+145
 SCREEN_TICK=30x30+550+181
 SPEED_NUMBER=90x36+545+218
-tick_shown() { [ "$(diff_count "$1" "$GAME_DIR/images/options.bmp" "$2")" -ge 30 ]; }
+tick_shown() { [ "$(diff_count "$1" "$MENU_PICTURES/options.bmp" "$2")" -ge 30 ]; }
 options_cursor_on() {
   local y=$((145 + ($2 - 1) * 36))
-  [ "$(diff_count "$1" "$GAME_DIR/images/options.bmp" "300x28+120+$y")" -ge 200 ]
+  [ "$(diff_count "$1" "$MENU_PICTURES/options.bmp" "300x28+120+$y")" -ge 200 ]
 }
 options_with_cursor() { is_options "$1" && options_cursor_on "$1" "$2"; }
 

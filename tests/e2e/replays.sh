@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Replays in the real window: a short game played with real keys is recorded;
 # `brelovka --verify` plays it headless to the same score as the top list got;
 # key 1 on the top five shows it and Esc comes back with no file changed. Then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole game to its 15th miss, at speed 15 so that it is short: the student
 # stands still, the game ends by itself, its result goes into toplist.sav
 # (still five records, 80 bytes) and the top list is shown, its first row,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window keeps its frame and caption bar through the full screen, both
 # ways there: a window taken to full screen and back, and a start in full
 # screen then a window. The player may resize it: at twice the size the menu

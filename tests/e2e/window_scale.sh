@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On a 1920 x 1080 screen the first window is twice 640 x 480, the largest
 # whole multiple whose framed window fits the screen: 1280 x 960, framed, the
 # menu drawn at twice its size with square pixels. On a 1290 x 1000 screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and sounds built into the game: counts, order, sizes, bit
 // depths, key colours, and the sound formats and lengths.
 #include "GameFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faults a player's folder can hold, met at each kind of write and read of
 // the game: each gives its message, the game goes on, and the files that were
 // there stay as they were.
@@ -285,6 +286,7 @@ TEST_F(FaultTest, HostileMenuPictureIsRefusedWithinAFewMegabytes)
         {"a height of -2^31", header(30, int32_t(0x80000000u), 24, 0, 200)},
         {"no bitmap at all", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
     };
+    fs::create_directories("images"); // the player's own, which the game reads first
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes("images/new.bmp", c.bytes);

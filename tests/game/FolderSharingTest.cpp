@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game changes no file it did not make: a player's files of any name stay
 // through every start, load and save; no write goes through a link; the top
 // list's changes by the game and by cistomat follow each other whole.
@@ -68,6 +69,7 @@ using Action = void (FolderSharingTest::*)();
 TEST_F(FolderSharingTest, PlayersFilesOfAnyNameStayThroughEveryStartLoadAndSave)
 {
     ASSERT_EQ(mkdir("notes", 0755), 0);
+    ASSERT_EQ(mkdir("images", 0755), 0); // the player's own pictures, or an earlier version's copies
     struct Case {
         const char* name;
         bool stays;

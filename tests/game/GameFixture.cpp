@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GameFixture.h"
 
 #include "common/DataFolder.h"
+#include "common/GameData.h"
 #include "common/LittleEndian.h"
 #include "common/Random.h"
 
@@ -23,6 +25,7 @@ void GameTest::TearDown()
     form.reset();
     app.reset();
     KeyState.fill(false);
+    SetInstalledDataFolder("");
     InTempDir::TearDown();
 }
 
@@ -30,7 +33,8 @@ void GameTest::WriteStartFiles()
 {
     // The folder as the program prepares it, then the sound off and a top list
     // with fixed averages.
-    PrepareDataFolder(".", BRELOVKA_ASSETS_DIR "/images");
+    PrepareDataFolder(".");
+    SetInstalledDataFolder(BRELOVKA_ASSETS_DIR);
     WriteBytes("presetb.sav", {0, 0});
     TTopList list{};
     for (int k = 5; k >= 1; --k) {

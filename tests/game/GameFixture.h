@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game window made headless (SDL's dummy drivers) in a private working folder,
 // with a fake clock, a seeded generator, the key state set by the test and the
 // error boxes recorded.

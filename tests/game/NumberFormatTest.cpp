@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers as the player reads them: the general floating-point format.
 #include "game/NumberFormat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game loop: the student, the rocket, the falling grade, catches, hits,
 // misses, the score and the end of a game.
 #include "GameFixture.h"

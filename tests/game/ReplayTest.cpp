@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays: the file layout, its refusals, and the game that records, keeps,
 // verifies and shows them.
 #include "GameFixture.h"

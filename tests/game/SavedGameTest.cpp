@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game: fi.sav (twelve 32-bit fields), fw.sav (five 16-bit fields)
 // and fli.sav (the score), written together and loaded all or nothing.
 #include "GameFixture.h"
@@ -89,8 +90,8 @@ protected:
         return {{"fi.sav", ReadBytes("fi.sav")}, {"fw.sav", ReadBytes("fw.sav")}, {"fli.sav", ReadBytes("fli.sav")}};
     }
 
-    const std::vector<std::string> SavedFolder = {"brelovka.lock", "fi.sav",      "fli.sav",     "fw.sav",
-                                                  "images",        "presetb.sav", "presetr.sav", "toplist.sav"};
+    const std::vector<std::string> SavedFolder = {"brelovka.lock", "fi.sav",      "fli.sav",
+                                                  "fw.sav",        "presetb.sav", "presetr.sav", "toplist.sav"};
 };
 
 TEST_F(SavedGameTest, FilesHoldTheFieldsLittleEndianInTheirOrder)

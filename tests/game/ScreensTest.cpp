@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painters: the three menus, the author screen and the playfield with its
 // panel. Each painted frame is compared with the frame that its layout
 // describes, built here picture by picture and text by text on the same back

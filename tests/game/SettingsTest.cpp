@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files: presetb.sav (full screen, sound; one byte each) and
 // presetr.sav (the speed, 16 bits), read into the fields and written back.
 #include "GameFixture.h"
@@ -23,8 +24,7 @@ protected:
                std::to_string(form->Speed);
     }
 
-    const std::vector<std::string> StartFolder = {"brelovka.lock", "images", "presetb.sav", "presetr.sav",
-                                                  "toplist.sav"};
+    const std::vector<std::string> StartFolder = {"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"};
 };
 
 TEST_F(SettingsTest, BytesAreReadAsTheyStandAndWrittenBackUnchanged)

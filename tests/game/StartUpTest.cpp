@@ -1,7 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the state after the window is made, and what a bad start file does.
 #include "GameFixture.h"
 
+#include "common/GameData.h"
+
 #include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,7 +52,14 @@ std::string LoadedMenuPictures(TForm1& form)
 
 TEST_F(GameTest, MissingMenuPictureStopsTheStartThereAndThePollStillShowsTheMenu)
 {
-    std::remove("images/new.bmp");
+    // The main menu's picture is the player's own, the cursor bar installed,
+    // the student choice's nowhere.
+    fs::create_directories("images");
+    fs::create_directories("inst/images");
+    fs::copy_file(BRELOVKA_ASSETS_DIR "/images/menu.bmp", "images/menu.bmp");
+    fs::copy_file(BRELOVKA_ASSETS_DIR "/images/line.bmp", "inst/images/line.bmp");
+    fs::copy_file(BRELOVKA_ASSETS_DIR "/images/options.bmp", "inst/images/options.bmp");
+    SetInstalledDataFolder(fs::current_path().string() + "/inst");
     app->CreateForm(*form);
     EXPECT_EQ(errors, std::vector<std::string>{"Cannot open file images/new.bmp."});
     EXPECT_EQ(LoadedMenuPictures(*form), "110000");
@@ -66,11 +79,28 @@ TEST_F(GameTest, MissingMenuPictureStopsTheStartThereAndThePollStillShowsTheMenu
 
 TEST_F(GameTest, MenuPictureThatIsNoBitmapStopsTheStartThere)
 {
+    fs::create_directories("images");
     WriteBytes("images/options.bmp", {'B', 'M', 'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'});
     Create();
     EXPECT_EQ(errors, std::vector<std::string>{"Bitmap image is not valid."});
     EXPECT_EQ(LoadedMenuPictures(*form), "111000");
     EXPECT_EQ(form->Screen, 1);
+}
+
+TEST_F(GameTest, APictureInThePlayersFolderIsShownInsteadOfTheInstalledOne)
+{
+    // The check mark (30 x 30 in its BMP header) as the player's author screen.
+    fs::create_directories("images");
+    fs::copy_file(BRELOVKA_ASSETS_DIR "/images/ok.bmp", "images/autor.bmp");
+    const Bytes header = ReadBytes("images/autor.bmp");
+    ASSERT_EQ(header.at(18), 30);
+    ASSERT_EQ(header.at(22), 30);
+    Create();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->MenuList.Items(5).Width(), 30);
+    EXPECT_EQ(form->MenuList.Items(5).Height(), 30);
+    EXPECT_EQ(form->MenuList.Items(0).Width(), 640) << "the installed main menu";
+    EXPECT_EQ(FolderEntries("images"), std::vector<std::string>{"autor.bmp"});
 }
 
 TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top list from the game: the top-list screen, and entering a finished
 // game into toplist.sav.
 #include "GameFixture.h"
@@ -184,8 +185,7 @@ TEST_F(TopListScreenTest, FinishedGameGoesInFrontOfTheFirstScoreNotAboveIt)
             EXPECT_EQ(after, before) << "byte for byte as it was";
         }
         EXPECT_EQ(Encode(TopList), Encode(start)) << "TopList keeps the entries from before the insertion";
-        EXPECT_EQ(FolderEntries(),
-                  (std::vector<std::string>{"brelovka.lock", "images", "presetb.sav", "presetr.sav", "toplist.sav"}));
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"}));
     }
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB on the build makes
-# brelovka_<version>_<arch>.deb, in section games, whose dependencies
-# dpkg-shlibdeps found in the programs. dpkg -i installs it; the installed game,
-# started from / with a fresh HOME under Xvfb, shows its main menu and has
-# seeded ~/.local/share/brelovka (presetb.sav 00 01, presetr.sav 03 00, an
-# 80-byte default top list, the installed menu pictures). dpkg -r removes it
-# again, also when the test fails. Needs root (skipped otherwise).
+# brelovka_<version>_<arch>.deb, in section games and Debian's games layout,
+# whose dependencies dpkg-shlibdeps found in the programs. dpkg -i installs
+# it; the installed game, started from / with a fresh HOME under Xvfb, shows
+# its main menu with the installed pictures and has seeded
+# ~/.local/share/brelovka (presetb.sav 00 01, presetr.sav 03 00, an 80-byte
+# default top list, no copy of the pictures). dpkg -r removes it again, also
+# when the test fails. Needs root (skipped otherwise).
 # Usage: deb_test.sh BUILD_DIR
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../e2e/lib.sh"
@@ -41,7 +43,7 @@ log "Depends: $depends"
 for lib in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfltk1.3; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends does not name $lib: $depends"
 done
-dpkg-deb -c "$deb" | grep -c ' \./usr/bin/brelovka$' >/dev/null || fail "the package holds no /usr/bin/brelovka"
+dpkg-deb -c "$deb" | grep -q ' \./usr/games/brelovka$' || fail "the package holds no /usr/games/brelovka"
 
 # dpkg may be busy with another installation for a moment.
 dpkg_retry() {
@@ -55,12 +57,15 @@ dpkg_retry() {
 }
 E2E_AT_EXIT='dpkg_retry dpkg -r brelovka || { echo "dpkg -r brelovka failed: $(cat "$E2E_TMP/dpkg.log")" >&2; false; }'
 dpkg_retry dpkg -i "$deb" || fail "dpkg -i failed: $(cat "$E2E_TMP/dpkg.log")"
-[ "$(command -v brelovka)" = /usr/bin/brelovka ] || fail "brelovka is not /usr/bin/brelovka but $(command -v brelovka)"
-[ -f /usr/share/applications/io.github.brelovka.Brelovka.desktop ] || fail "no desktop entry installed"
+[ -x /usr/games/brelovka ] && [ -x /usr/games/cistomat ] || fail "no /usr/games/brelovka and /usr/games/cistomat"
+[ "$(PATH=/usr/bin:/bin:/usr/games command -v brelovka)" = /usr/games/brelovka ] || fail "brelovka is not /usr/games/brelovka on a player's PATH"
+[ -f /usr/share/applications/io.github.brelovka.brelovka.desktop ] || fail "no desktop entry installed"
+[ -f /usr/share/doc/brelovka/copyright ] || fail "no copyright file installed"
 man -w 6 brelovka >/dev/null 2>&1 || fail "man does not find brelovka(6)"
 
 # The installed game from /, with a fresh HOME.
-BRELOVKA=/usr/bin/brelovka
+BRELOVKA=/usr/games/brelovka
+MENU_PICTURES=/usr/share/games/brelovka/images
 start_display
 cd / || fail "no root folder"
 start_group "$BRELOVKA" >"$E2E_TMP/brelovka-installed.log" 2>&1
@@ -77,14 +82,12 @@ for n in 1 2 3 4 5; do
   read -r student score _ <<<"$(toplist_entry "$GAME_DIR/toplist.sav" "$n")"
   [ "$student $score" = "$((18 - n)) $((5000 * (6 - n)))" ] || fail "top-list entry $n is $student $score"
 done
-for f in menu line new options ok autor; do
-  cmp -s "$GAME_DIR/images/$f.bmp" "/usr/share/brelovka/images/$f.bmp" || fail "images/$f.bmp is not the installed picture"
-done
+[ ! -e "$GAME_DIR/images" ] || fail "the menu pictures were copied into the data folder"
 press Escape
 wait_game_exit 15
 
 dpkg_retry dpkg -r brelovka || fail "dpkg -r failed: $(cat "$E2E_TMP/dpkg.log")"
 E2E_AT_EXIT=
-[ ! -e /usr/bin/brelovka ] || fail "/usr/bin/brelovka is still there after dpkg -r"
-[ ! -e /usr/share/brelovka ] || fail "/usr/share/brelovka is still there after dpkg -r"
+[ ! -e /usr/games/brelovka ] || fail "/usr/games/brelovka is still there after dpkg -r"
+[ ! -e /usr/share/games/brelovka ] || fail "/usr/share/games/brelovka is still there after dpkg -r"
 pass

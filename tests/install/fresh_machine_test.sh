@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The front door on a machine where nothing is installed. A bare Debian 12
 # (mmdebstrap --variant=apt bookworm: apt and the essential packages, no
 # compiler, no SDL) gets a git clone of the committed tree, and ./run.sh
@@ -238,7 +239,7 @@ t=$SECONDS
 waiting inside "$sys" bash -c "cd /root && apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$deb" \
   >"$work/logs/apt-deb.log" 2>&1 || fail "apt-get install ./$deb failed:"$'\n'"$(tail_of "$work/logs/apt-deb.log")"
 say "package installed in $((SECONDS - t)) s"
-version=$(inside "$sys" brelovka --version 2>&1) || fail "brelovka --version failed: $version"
+version=$(inside "$sys" /usr/games/brelovka --version 2>&1) || fail "brelovka --version failed: $version"
 [ "$version" = "brelovka $want_version" ] || fail "brelovka --version said '$version', not 'brelovka $want_version'"
 say "brelovka --version: $version"
 

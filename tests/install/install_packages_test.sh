@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_packages of run.sh, the first thing ./run.sh and ./test.sh do, run
 # against stand-ins for dpkg-query, apt-get, sudo and id: which packages apt-get
 # is asked for and as whom, that the package lists are fetched first, the stamp

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a staging folder: exactly the programs, the menu
-# pictures, the desktop entries, the icons, the metainfo and the manual
-# pages, each where a Linux desktop looks for it; desktop-file-validate and
-# appstreamcli accept what was installed. The staged game, started from / with
-# a fresh HOME, copies its menu pictures from the installed share/brelovka
-# (not from the source tree) and shows its main menu.
+# pictures, the desktop entries, the icons, the metainfo, the manual pages,
+# the copyright file and the changelog, each where a Linux desktop looks for
+# it; desktop-file-validate and appstreamcli --pedantic accept what was
+# installed. The staged game, started from / with a fresh HOME, shows the
+# menu pictures of the installed share/brelovka (not those of the source
+# tree) without copying them into its data folder.
 # Usage: install_test.sh BUILD_DIR
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../e2e/lib.sh"
@@ -16,12 +18,13 @@ done
 
 stage="$E2E_TMP/stage"
 cmake --install "$build" --prefix "$stage" >"$E2E_TMP/install.log" 2>&1 || fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
-app=io.github.brelovka.Brelovka
+app=io.github.brelovka.brelovka
 expected=(
   bin/brelovka bin/cistomat
-  share/applications/$app.desktop share/applications/io.github.brelovka.Cistomat.desktop
+  share/applications/$app.desktop share/applications/io.github.brelovka.cistomat.desktop
   share/man/man6/brelovka.6.gz share/man/man6/cistomat.6.gz
   share/metainfo/$app.metainfo.xml
+  share/doc/brelovka/copyright share/doc/brelovka/changelog.gz
 )
 for f in menu line new options ok autor; do expected+=("share/brelovka/images/$f.bmp"); done
 for size in 16 32 48 64 128 256; do
@@ -46,12 +49,18 @@ desktop-file-validate "$stage"/share/applications/*.desktop >"$E2E_TMP/desktop.l
   fail "desktop-file-validate: $(cat "$E2E_TMP/desktop.log")"
 grep -qx 'Categories=Game;ArcadeGame;' "$stage/share/applications/$app.desktop" || fail "the game is not in Game;ArcadeGame;"
 grep -qx 'Exec=brelovka' "$stage/share/applications/$app.desktop" || fail "the game's entry does not start brelovka"
-grep -qx 'Exec=cistomat' "$stage/share/applications/io.github.brelovka.Cistomat.desktop" || fail "the utility's entry does not start cistomat"
+grep -qx 'Exec=cistomat' "$stage/share/applications/io.github.brelovka.cistomat.desktop" || fail "the utility's entry does not start cistomat"
 grep -qx 'Icon=brelovka' "$stage/share/applications/$app.desktop" || fail "the game's entry has another icon"
 
 metainfo="$stage/share/metainfo/$app.metainfo.xml"
-appstreamcli validate --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$E2E_TMP/appstream.log")"
 version=$("$stage/bin/brelovka" --version) || fail "brelovka --version failed"
+appstreamcli validate --pedantic --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$E2E_TMP/appstream.log")"
+! grep -q '^[EWIP]: ' "$E2E_TMP/appstream.log" || fail "appstreamcli --pedantic: $(cat "$E2E_TMP/appstream.log")"
+grep -q '<project_license>GPL-3.0-or-later AND CC-BY-SA-4.0</project_license>' "$metainfo" || fail "the metainfo names no project licence"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$stage/share/doc/brelovka/copyright" ||
+  fail "the copyright file is not in Debian's copyright-format 1.0"
+zcat "$stage/share/doc/brelovka/changelog.gz" | head -1 | grep -qx "brelovka (${version#brelovka }) unstable; urgency=medium" ||
+  fail "the changelog does not start with this version: $(zcat "$stage/share/doc/brelovka/changelog.gz" | head -1)"
 grep -q "<release version=\"${version#brelovka }\"" "$metainfo" || fail "the metainfo does not name release ${version#brelovka }"
 grep -q '<summary xml:lang="cs">' "$metainfo" || fail "no Czech summary"
 grep -q '<p xml:lang="cs">' "$metainfo" || fail "no Czech description"
@@ -71,7 +80,8 @@ done
 
 # The staged game from /, with a fresh HOME: its pictures come from the
 # staged share/brelovka/images, here made to differ from the source tree's.
-cp "$E2E_ROOT/assets/images/ok.bmp" "$stage/share/brelovka/images/autor.bmp"
+cp "$E2E_ROOT/assets/images/new.bmp" "$stage/share/brelovka/images/menu.bmp"
+MENU_PICTURES="$stage/share/brelovka/images"
 BRELOVKA="$stage/bin/brelovka"
 start_display
 cd / || fail "no root folder"
@@ -81,9 +91,8 @@ GAME_PID=$!
 GAME_DIR="$HOME/.local/share/brelovka"
 cd "$E2E_TMP" || fail "no folder $E2E_TMP"
 wait_game_window
-wait_screen 20 menu is_main_menu || fail "the staged game did not show its main menu"
-cmp -s "$GAME_DIR/images/autor.bmp" "$stage/share/brelovka/images/autor.bmp" ||
-  fail "the pictures were not copied from the installed share/brelovka/images"
+wait_screen 20 menu is_main_menu || fail "the staged game did not show the installed main menu picture"
+[ ! -e "$GAME_DIR/images" ] || fail "the pictures were copied into the data folder"
 press Escape
 wait_game_exit 15
 pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamepads through SDL's virtual joystick, headless: the keys that each
 // button holds, a walk through the menus with presses and repeats, a game
 // steered and fired, and a pad unplugged in the middle of a game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer under SDL's dummy drivers: drawing with colour keys and
 // clipping, text, list indexes, the error box, the timers and the pacing, and
 // the sound voices.

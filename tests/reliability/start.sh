@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's own start, headless (SDL's dummy drivers, no display for the error
 # box, which then goes to stderr): a save that a crash interrupted is finished
 # and stray temporaries are removed before the window is made; a second copy

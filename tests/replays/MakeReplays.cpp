@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the bundled demo and the recorded games that the tests verify: a
 // scripted player plays them through the real game, headless, and the game
 // records them as it records every game. Each game is checked to be what it

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the demo and the recorded games again with the scripted player and
 # puts them in place: assets/demo.rpl and tests/replays/*.rpl. Needed only
 # after a change that is meant to change how a game plays.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Clicks the real Cistomat window on a private X server with a window
 # manager: the window comes up with its caption, size and place, Zuvez!!!! resets
 # the top list, Esc does not close the window, a failure shows a modal error

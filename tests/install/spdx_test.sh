@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Every source file names its licence in an SPDX line among its first three
+# lines (after a #! line): C++, shell, Python and CMake files.
+# Usage: spdx_test.sh SOURCE_DIR
+src=$1
+missing=$(cd "$src" && find . \( -path './build*' -o -path './.git' -o -name '_CPack_Packages' \) -prune -o \
+  -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' -o -name CMakeLists.txt \) \
+  -print | sort | while read -r f; do
+    head -3 "$f" | grep -qE '^(//|#) SPDX-License-Identifier: GPL-3\.0-or-later$' || echo "$f"
+  done)
+[ -z "$missing" ] || { echo "FAIL: no SPDX line in:" $missing >&2; exit 1; }
+echo "PASS: every source file has its SPDX line"
