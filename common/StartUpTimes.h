@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the time of a start goes. Each step of the start marks its end on the
 // main thread, and work done beside it on another thread marks its span; the
 // start-up benchmark prints both. A mark costs two clock reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture files read on a thread of their own while the caller goes on with
 // other work: in order, each file read once, checked and decoded as
 // TPicture::LoadFromFile does, and then, once all are decoded, each one's
