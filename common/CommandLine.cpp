@@ -1,9 +1,23 @@
 #include "common/CommandLine.h"
 
 #include "common/DataFolder.h"
+#include "common/Language.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <vector>
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& list)
+{
+    std::string out;
+    for (const std::string& item : list) out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
+} // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv)
 {
@@ -14,6 +28,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         return line;
     };
     bool help = false, version = false;
+    const std::vector<std::string> languages = AvailableLanguages();
+    auto language = [&](const std::string& name) {
+        if (name.empty()) return wrong("option '--lang' needs a language");
+        if (std::find(languages.begin(), languages.end(), name) == languages.end())
+            return wrong("unknown language '" + name + "' (there are: " + Joined(languages) + ")");
+        line.language = name;
+        line.languageGiven = true;
+        return line;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -26,12 +49,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         } else if (arg.compare(0, 11, "--data-dir=") == 0) {
             if (arg.size() == 11) return wrong("option '--data-dir' needs a folder");
             line.dataDir = arg.substr(11);
+        } else if (arg == "--lang") {
+            if (i + 1 >= argc) return wrong("option '--lang' needs a language");
+            if (language(argv[++i]).action == CommandLine::Wrong) return line;
+        } else if (arg.compare(0, 7, "--lang=") == 0) {
+            if (language(arg.substr(7)).action == CommandLine::Wrong) return line;
         } else if (!arg.empty() && arg[0] == '-') {
             return wrong("unknown option '" + arg + "'");
         } else {
             return wrong("unexpected argument '" + arg + "'");
         }
     }
+    if (!line.languageGiven) line.language = LanguageFromEnvironment(languages);
     if (help)
         line.action = CommandLine::Help;
     else if (version)
@@ -45,7 +74,7 @@ namespace {
 
 void PrintUsage(std::FILE* to, const char* name)
 {
-    std::fprintf(to, "Usage: %s [--data-dir DIR]\n       %s --help | --version\n", name, name);
+    std::fprintf(to, "Usage: %s [--data-dir DIR] [--lang LANG]\n       %s --help | --version\n", name, name);
 }
 
 } // namespace
@@ -71,8 +100,12 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
     std::fprintf(out, "Options:\n"
                       "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
                       "                  menu pictures in DIR (made when missing)\n"
+                      "  --lang LANG     the language of the texts and menu pictures: %s\n"
+                      "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
+                      "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
                       "  -h, --help      print this help and exit\n"
-                      "  --version       print the version and exit\n\n");
+                      "  --version       print the version and exit\n\n",
+                 Joined(AvailableLanguages()).c_str());
     std::fprintf(out, "%s\n", help.body);
     std::string folder;
     try {
@@ -81,5 +114,6 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
         folder = std::string("none: ") + e.what();
     }
     std::fprintf(out, "Data folder: %s\n", folder.c_str());
+    std::fprintf(out, "Language: %s (%s)\n", line.language.c_str(), line.languageGiven ? "--lang" : "from the locale");
     return 0;
 }

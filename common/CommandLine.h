@@ -1,5 +1,5 @@
-// The command line of both programs: --data-dir DIR, --help and --version.
-// None of them opens a window.
+// The command line of both programs: --data-dir DIR, --lang LANG, --help and
+// --version. None of them opens a window.
 #pragma once
 
 #include <cstdio>
@@ -9,11 +9,14 @@ struct CommandLine {
     enum Action { Run, Help, Version, Wrong };
     Action action = Run;
     std::string dataDir; // --data-dir DIR; empty when not given
+    std::string language;        // --lang LANG, else the one that the locale asks for
+    bool languageGiven = false;  // whether --lang chose it
     std::string error;   // what was wrong, for Wrong
 };
 
-// Reads "--data-dir DIR" (or "--data-dir=DIR"), "-h"/"--help" and
-// "--version". Anything else, or --data-dir without a folder, is Wrong.
+// Reads "--data-dir DIR" (or "--data-dir=DIR"), "--lang LANG" (or
+// "--lang=LANG"), "-h"/"--help" and "--version". Anything else, --data-dir
+// without a folder, or a language that has no catalogue, is Wrong.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The version of the project, as CMake's project() gives it.
@@ -27,7 +30,7 @@ struct ProgramHelp {
 };
 
 // Answers a command line that does not run the program: the help (with the
-// data folder in use) or the version on `out` with status 0, a wrong option
+// data folder and the language in use) or the version on `out` with status 0, a wrong option
 // and the usage on `err` with status 2. Returns -1 for a command line that
 // runs the program.
 int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FILE* out = stdout,

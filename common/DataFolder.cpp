@@ -2,6 +2,7 @@
 
 #include "assets/Catalogue.h"
 #include "common/Exception.h"
+#include "common/Language.h"
 #include "common/LittleEndian.h"
 #include "common/Random.h"
 #include "common/RecordFile.h"
@@ -106,6 +107,21 @@ std::string MenuPicturesSource()
         if (stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return installed;
     }
     return BRELOVKA_SOURCE_PICTURES;
+}
+
+std::string MenuPictureFile(const std::string& file, const std::string& language, const std::string& pictures)
+{
+    if (language == OwnLanguage) return file;
+    const size_t slash = file.rfind('/');
+    const std::string own = file.substr(0, slash + 1) + language + "/" + file.substr(slash + 1);
+    if (Exists(own)) return own;
+    const std::string installed = pictures + "/" + language + "/" + file.substr(slash + 1);
+    return Exists(installed) ? installed : file;
+}
+
+std::string MenuPictureFile(const std::string& file, const std::string& language)
+{
+    return language == OwnLanguage ? file : MenuPictureFile(file, language, MenuPicturesSource());
 }
 
 void PrepareDataFolder(const std::string& folder, const std::string& pictures)

@@ -17,6 +17,13 @@ std::string DataFolderPath(const std::string& dataDir);
 // tree's assets/images for a program run from its build folder.
 std::string MenuPicturesSource();
 
+// The menu picture `file` ("images/menu.bmp") to load for `language`: for
+// another language than the game's own, the player's own in images/LANG/ of
+// the data folder (the working folder), else `pictures`/LANG/ when there is
+// one; otherwise, and for the game's own language, `file` itself.
+std::string MenuPictureFile(const std::string& file, const std::string& language, const std::string& pictures);
+std::string MenuPictureFile(const std::string& file, const std::string& language);
+
 // Makes `folder` and its parents where missing (mode 0700), changes into it,
 // and puts in what is missing there: images/ with the six menu pictures
 // copied from `pictures`, presetb.sav (windowed, sound on), presetr.sav

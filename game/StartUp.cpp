@@ -1,5 +1,7 @@
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "assets/Catalogue.h"
+#include "common/DataFolder.h"
+#include "common/Language.h"
 #include "common/Random.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
@@ -21,7 +23,7 @@ void TForm1::FormCreate()
 
     for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
-        item.Picture.LoadFromFile(Catalogue::MenuPicturesFiles[i]);
+        item.Picture.LoadFromFile(MenuPictureFile(Catalogue::MenuPicturesFiles[i], CurrentLanguage()));
         item.Restore();
     }
 

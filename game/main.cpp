@@ -3,6 +3,7 @@
 // until it is closed.
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
+#include "common/Language.h"
 #include "common/Exception.h"
 #include "common/FolderLock.h"
 #include "game/Form1.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
 
+    // The game's own texts need no catalogue.
+    if (line.language != OwnLanguage) UseLanguage(line.language);
     std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TSystemClock clock;
     TApplication Application(clock);

@@ -8,6 +8,7 @@
 
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
+#include "common/Language.h"
 #include "resetter/Form1.h"
 
 // Last: X11's headers define Button1 and Button2 as macros.
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
+    // The game's own texts need no catalogue.
+    if (line.language != OwnLanguage) UseLanguage(line.language);
     std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
 
     // FLTK ends the program itself when it cannot open the display; ask first.
