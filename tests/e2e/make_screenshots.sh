@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real game under Xvfb: the 640 x 480
 # client area of the main menu, the student choice, the options, a game in
-# progress with a blast, and the top list, as PNG files in docs/screenshots/.
+# progress with a blast, and the top list, as PNG files in docs/screenshots/;
+# with a language (--lang LANG), those and the author screen in
+# docs/screenshots/LANG/.
 # Run by hand after the pictures in assets/ have changed (not part of ctest):
 #     tests/e2e/make_screenshots.sh build
+#     tests/e2e/make_screenshots.sh build en
 . "$(dirname "$0")/lib.sh"
 E2E_LIFETIME=600
 
-[ $# = 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+[ $# = 1 ] || [ $# = 2 ] || { echo "usage: $0 BUILD_DIR [LANG]" >&2; exit 2; }
 build=$(realpath "$1")
 e2e_begin make_screenshots "$build/brelovka" "$build/cistomat"
 out="$E2E_ROOT/docs/screenshots"
+shots=(main-menu student-choice options game top-list)
+if [ $# = 2 ]; then
+  GAME_ARGS=(--lang "$2")
+  GAME_LANGUAGE=$2
+  out="$out/$2"
+  shots+=(author)
+fi
 start_display
 
 # A first start: the game makes its folder with the first-run settings
@@ -33,6 +43,14 @@ wait_screen 10 options is_options || fail "no options"
 keep "$LAST_SHOT" options.png
 press Escape
 wait_screen 10 menu is_main_menu || fail "no main menu"
+
+if [ -n "$GAME_LANGUAGE" ]; then
+  press Down Down Down Down Return
+  wait_screen 10 author is_author || fail "no author screen"
+  keep "$LAST_SHOT" author.png
+  press Escape
+  wait_screen 10 menu is_main_menu || fail "no main menu"
+fi
 
 # A game with a blast: stand under the teacher, fire, and take screenshots
 # quickly; a blast lasts six frames. Blast pixels are fiery orange and yellow
@@ -111,7 +129,7 @@ press Escape
 wait_game_exit 15
 
 mkdir -p "$out"
-for f in main-menu student-choice options game top-list; do
+for f in "${shots[@]}"; do
   [ "$(identify -format '%w x %h' "$E2E_TMP/out/$f.png")" = "640 x 480" ] || fail "$f.png is not 640 x 480"
   convert "$E2E_TMP/out/$f.png" -strip "$out/$f.png"
 done
