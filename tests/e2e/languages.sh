@@ -70,8 +70,12 @@ press Return
 wait_screen 10 student-choice is_student_choice || fail "no student choice"
 press Return
 wait_screen 15 playfield is_playfield || fail "no playfield"
-read -r _ right <<<"$(column_extent "$LAST_SHOT" 202 214 220)"
-[ -n "$right" ] && [ "$right" -lt 400 ] || fail "the panel's third row ends at x ${right:-none}, not an English one"
+# White letters from x 220 on, none from x 420 on (a falling grade may pass:
+# another screenshot then).
+english_row() {
+  [ "$(count_colour "$1" 180x14+220+202 "$WHITE")" -ge 30 ] && [ "$(count_colour "$1" 200x14+420+202 "$WHITE")" = 0 ]
+}
+wait_screen 10 english-panel english_row || fail "the panel's third row is not an English one"
 press Escape
 wait_screen 10 menu is_main_menu || fail "no main menu after the game"
 press space

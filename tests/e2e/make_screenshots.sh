@@ -14,12 +14,12 @@ E2E_LIFETIME=600
 build=$(realpath "$1")
 e2e_begin make_screenshots "$build/brelovka" "$build/cistomat"
 out="$E2E_ROOT/docs/screenshots"
-shots=(main-menu student-choice options game top-list)
+kept=(main-menu student-choice options game top-list)
 if [ $# = 2 ]; then
   GAME_ARGS=(--lang "$2")
   GAME_LANGUAGE=$2
   out="$out/$2"
-  shots+=(author)
+  kept+=(author)
 fi
 start_display
 
@@ -68,8 +68,15 @@ start_new_game() {
 }
 start_new_game
 
+# In another language the panel is what the screenshot shows: a game a
+# moment after its start, no blast hunted.
 best=0
 best_shot=
+if [ -n "$GAME_LANGUAGE" ]; then
+  sleep 1.5
+  best_shot=$(shot game)
+  best=150
+fi
 end=$((SECONDS + 240))
 attempt=0
 while [ "$best" -lt 150 ] && [ "$SECONDS" -lt "$end" ]; do
@@ -129,7 +136,7 @@ press Escape
 wait_game_exit 15
 
 mkdir -p "$out"
-for f in "${shots[@]}"; do
+for f in "${kept[@]}"; do
   [ "$(identify -format '%w x %h' "$E2E_TMP/out/$f.png")" = "640 x 480" ] || fail "$f.png is not 640 x 480"
   convert "$E2E_TMP/out/$f.png" -strip "$out/$f.png"
 done
