@@ -58,6 +58,8 @@ rows=(
   "cistomat||--version|0|cistomat $version${NL}||0"
   "cistomat|LANGUAGE=en:cs LANG=de_DE.UTF-8|--help|0|Language: en (from the locale)${NL}||0"
   "cistomat||--lang en --help|0|Language: en (--lang)${NL}||0"
+  "cistomat||--lang en --help|0|Buttons:${NL}  Reset!!!!  write the default top five||0"
+  "cistomat|LANG=en_US.UTF-8|--help|0|${NL}  Quit       close the window${NL}||0"
   "cistomat||--lang de|2||cistomat: unknown language 'de' (there are: cs, en)${NL}|4"
   "cistomat||-x|2||cistomat: unknown option '-x'${NL}Usage: cistomat [--data-dir DIR]|4"
   "cistomat|||1||cistomat: no display: DISPLAY is not set${NL}|1"

@@ -45,7 +45,11 @@ english="$E2E_ROOT/docs/screenshots/en"
 locale -a 2>/dev/null | grep -qi '^en_US' && log "note: en_US is installed here"
 
 GAME_LANGUAGE=
+unset LANG
 menus_as "no locale: Czech" "$czech"
+quit_game
+export LANG=C.UTF-8
+menus_as "LANG=$LANG: Czech" "$czech"
 quit_game
 export LANG=cs_CZ.UTF-8
 menus_as "LANG=$LANG: Czech" "$czech"
@@ -85,12 +89,20 @@ wait_screen 10 menu is_main_menu || fail "no main menu after the top list"
 quit_game
 
 # Cistomat: the same window, other words on its buttons.
+# The buttons once two screenshots in a row show the same (the window may
+# take a moment to be mapped and painted).
 buttons() {
-  local shot
+  local file="$E2E_TMP/buttons-$1.png" last="$E2E_TMP/buttons-last.png" i
   start_cistomat "$E2E_TMP/player-1"
-  sleep 0.5
-  shot=$(shot "cistomat-$1" "$CISTOMAT_WIN")
-  convert "$shot" -crop 75x49+16+16 +repage "$E2E_TMP/buttons-$1.png"
+  rm -f "$file" "$last"
+  for ((i = 0; i < 40; i++)); do
+    sleep 0.3
+    timeout 10 import -silent -window "$CISTOMAT_WIN" "$E2E_TMP/cistomat-$1.png" 2>>"$E2E_TMP/import.log" || continue
+    convert "$E2E_TMP/cistomat-$1.png" -crop 75x49+16+16 +repage "$file" || continue
+    [ -s "$last" ] && same_image "$file" "$last" && break
+    cp "$file" "$last"
+  done
+  [ "$i" -lt 40 ] || fail "no steady screenshot of cistomat's buttons"
   click_in "$CISTOMAT_WIN" $((16 + 37)) $((40 + 12))
   wait_cistomat_exit 15
 }

@@ -58,9 +58,11 @@ e2e_begin() {
   trap 'log "interrupted"; exit 130' INT
   export SDL_AUDIODRIVER=dummy
   unset SDL_VIDEODRIVER XDG_DATA_HOME
-  # No locale: the game in Czech, as it always was; a journey in another
-  # language sets one, or GAME_ARGS=(--lang LANG).
-  unset LANGUAGE LC_ALL LC_MESSAGES LANG
+  # The C locale in UTF-8 (so that man and the like write the Czech letters):
+  # the game in Czech, as it always was. A journey in another language sets
+  # one, or GAME_ARGS=(--lang LANG).
+  unset LANGUAGE LC_ALL LC_MESSAGES
+  export LANG=C.UTF-8
   # The programs' default data folder is a fresh one inside the test's folder.
   export HOME="$E2E_TMP/home"
   mkdir -p "$HOME"
