@@ -97,14 +97,15 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
     }
     PrintUsage(out, help.name);
     std::fprintf(out, "\n%s\n\n", help.summary);
-    std::fprintf(out, "Options:\n"
-                      "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
-                      "                  menu pictures in DIR (made when missing)\n"
-                      "  --lang LANG     the language of the texts and menu pictures: %s\n"
-                      "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
-                      "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
-                      "  -h, --help      print this help and exit\n"
-                      "  --version       print the version and exit\n\n",
+    std::fprintf(out,
+                 "Options:\n"
+                 "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
+                 "                  menu pictures in DIR (made when missing)\n"
+                 "  --lang LANG     the language of the texts and menu pictures: %s\n"
+                 "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
+                 "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
+                 "  -h, --help      print this help and exit\n"
+                 "  --version       print the version and exit\n\n",
                  Joined(AvailableLanguages()).c_str());
     std::fprintf(out, "%s\n", help.body);
     std::string folder;

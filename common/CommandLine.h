@@ -8,10 +8,10 @@
 struct CommandLine {
     enum Action { Run, Help, Version, Wrong };
     Action action = Run;
-    std::string dataDir; // --data-dir DIR; empty when not given
-    std::string language;        // --lang LANG, else the one that the locale asks for
-    bool languageGiven = false;  // whether --lang chose it
-    std::string error;   // what was wrong, for Wrong
+    std::string dataDir;        // --data-dir DIR; empty when not given
+    std::string language;       // --lang LANG, else the one that the locale asks for
+    bool languageGiven = false; // whether --lang chose it
+    std::string error;          // what was wrong, for Wrong
 };
 
 // Reads "--data-dir DIR" (or "--data-dir=DIR"), "--lang LANG" (or

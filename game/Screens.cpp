@@ -117,8 +117,8 @@ void TForm1::zobraz()
     canvas.TextOut(220, 200, _("Pocčet sestřelených známek: ") + std::to_string(ShotDown));
     canvas.TextOut(220, 220, _("Průměr: ") + FloatToStr(Average));
     char missed[256];
-    std::snprintf(missed, sizeof missed, P_("Nechytil jsi: %d znamek", "Nechytil jsi: %d znamek", static_cast<unsigned long>(Missed)),
-                  Missed);
+    std::snprintf(missed, sizeof missed,
+                  P_("Nechytil jsi: %d znamek", "Nechytil jsi: %d znamek", static_cast<unsigned long>(Missed)), Missed);
     canvas.TextOut(220, 240, missed);
     canvas.Font.Color = clYellow;
     canvas.TextOut(220, 280, _("Rychlost: ") + std::to_string(Speed));

@@ -86,18 +86,16 @@ TEST_F(LanguageFolderTest, AnotherLanguageShowsThePlayersPictureThenTheInstalled
     ASSERT_EQ(mkdir("images/en", 0700), 0);
     ASSERT_EQ(mkdir("installed", 0700), 0);
     ASSERT_EQ(mkdir("installed/en", 0700), 0);
-    WriteBytes("images/en/menu.bmp", {1});     // the player's own
+    WriteBytes("images/en/menu.bmp", {1}); // the player's own
     WriteBytes("installed/en/menu.bmp", {1});
     WriteBytes("installed/en/new.bmp", {1});
     struct Case {
         std::string file, language, shown;
     } cases[] = {
-        {"images/menu.bmp", "en", "images/en/menu.bmp"},
-        {"images/new.bmp", "en", "installed/en/new.bmp"},
+        {"images/menu.bmp", "en", "images/en/menu.bmp"}, {"images/new.bmp", "en", "installed/en/new.bmp"},
         {"images/line.bmp", "en", "images/line.bmp"}, // no English one: the Czech
         {"images/menu.bmp", "de", "images/menu.bmp"}, // no pictures of the language
-        {"images/menu.bmp", "cs", "images/menu.bmp"},
-        {"images/new.bmp", "cs", "images/new.bmp"},
+        {"images/menu.bmp", "cs", "images/menu.bmp"},    {"images/new.bmp", "cs", "images/new.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " in " + c.language);
@@ -112,7 +110,7 @@ TEST(CommandLineLanguageTest, LangOverridesTheLocaleAndTakesOnlyALanguageThereIs
         CommandLine::Action action;
         std::string language; // for a good line
         bool given;
-        std::string error;    // for a wrong one
+        std::string error; // for a wrong one
     } cases[] = {
         {{"--lang", "en"}, CommandLine::Run, "en", true, ""},
         {{"--lang=cs"}, CommandLine::Run, "cs", true, ""},

@@ -62,7 +62,8 @@ TEST(TextsTest, EveryTextInBothLanguages)
     struct Missed {
         unsigned long n;
         const char* en;
-    } missed[] = {{0, "Missed: %d grades"}, {1, "Missed: %d grade"}, {2, "Missed: %d grades"}, {15, "Missed: %d grades"}};
+    } missed[] = {
+        {0, "Missed: %d grades"}, {1, "Missed: %d grade"}, {2, "Missed: %d grades"}, {15, "Missed: %d grades"}};
     for (const Missed& m : missed) {
         SCOPED_TRACE(m.n);
         {
@@ -257,8 +258,9 @@ TEST_F(EnglishTest, ThePanelTheTopFiveAndTheSaveSpeakEnglish)
     Keys({VK_DOWN, VK_DOWN, VK_RETURN});
     ASSERT_TRUE(errors.empty()) << errors.front();
     const Frame saved = Grab();
-    const Frame menu = Compose({{&TForm1::MenuList, 0, 0, 0}, {&TForm1::MenuList, 1, 120, f.CursorY}},
-                               {{40, 300, 10, clBlack, "For the TOP 5 press Space"}, {40, 400, 12, clBlack, "Game saved"}});
+    const Frame menu =
+        Compose({{&TForm1::MenuList, 0, 0, 0}, {&TForm1::MenuList, 1, 120, f.CursorY}},
+                {{40, 300, 10, clBlack, "For the TOP 5 press Space"}, {40, 400, 12, clBlack, "Game saved"}});
     EXPECT_EQ(Differences(saved, menu), "");
 }
 
