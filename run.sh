@@ -8,8 +8,19 @@
 # again when a CMakeLists.txt changes), and the build is skipped while no file
 # of the source tree is newer than the programs. ./test.sh uses the same steps.
 set -Eeuo pipefail
-# No silent end: a step that fails says which one it was.
-trap 'echo "${0##*/}: stopped at line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
+# No silent end: a step that fails says which one it was, in which file and
+# in which functions (innermost first). Said once, by the script's own shell:
+# a subshell or $(...) that fails ends quietly and its caller names the step.
+stopped() {
+  local status=$? n=${#FUNCNAME[@]} calls file
+  [ "$BASHPID" = "$$" ] || exit "$status"
+  # The bottom frame of a script is bash's own "main", called from line 0.
+  [ "${BASH_LINENO[n - 1]}" != 0 ] || n=$((n - 1))
+  calls=$(IFS='<'; echo "${FUNCNAME[*]:1:n-1}")
+  file=${BASH_SOURCE[1]:-$0}
+  echo "${0##*/}: stopped at line $1 of ${file##*/}${calls:+ (in ${calls//</ < })}: $2 (status $status)" >&2
+}
+trap 'stopped $LINENO "$BASH_COMMAND"' ERR
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 RUN_BUILD="$ROOT/build-run"
@@ -49,7 +60,7 @@ install_packages() {
   if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
       echo "${0##*/}: these packages are missing and there is no sudo to install them; as root run: apt-get install ${missing[*]}" >&2
-      return 1
+      exit 1
     fi
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq

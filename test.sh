@@ -9,7 +9,7 @@ BUILD="$ROOT/build"
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick e2fsprogs openbox
-  desktop-file-utils appstream dpkg-dev file man-db
+  desktop-file-utils appstream dpkg-dev file man-db mmdebstrap git
   python3 python3-pil espeak-ng sox
   clang libclang-rt-dev
 )
