@@ -2,6 +2,7 @@
 
 #include "assets/Catalogue.h"
 #include "common/Exception.h"
+#include "common/FolderLock.h"
 #include "common/Language.h"
 #include "common/LittleEndian.h"
 #include "common/Random.h"
@@ -128,6 +129,8 @@ void PrepareDataFolder(const std::string& folder, const std::string& pictures)
 {
     MakeFolders(folder);
     if (chdir(folder.c_str()) != 0) throw Exception("Cannot enter the folder " + folder + ": " + ErrorText(errno));
+    // The game and cistomat may start together: one fills in, the other finds it done.
+    FolderChangeLock lock(".", "fill in");
 
     if (!Exists("images") && mkdir("images", 0700) != 0)
         throw Exception("Cannot create the folder " + folder + "/images: " + ErrorText(errno));

@@ -1,5 +1,7 @@
 #include "common/Exception.h"
 
+#include <algorithm>
+
 #include <cerrno>
 
 EInOutError::EInOutError(int errorCode, const std::string& message)
@@ -37,10 +39,47 @@ EInOutError DiskFullError() { return EInOutError(ErrorDiskFull, "Disk full"); }
 
 EInOutError AccessDeniedError() { return EInOutError(ErrorAccessDenied, "File access denied"); }
 
+namespace {
+
+bool ContinuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// `text` cut to `size` bytes in its middle, where "..." stands for what was
+// left out; never inside a character.
+std::string CutInTheMiddle(const std::string& text, size_t size)
+{
+    if (text.size() <= size) return text;
+    const size_t kept = size - 3;
+    size_t head = kept / 2, tail = text.size() - (kept - kept / 2);
+    while (head > 0 && ContinuesACharacter(text[head])) --head;
+    while (tail < text.size() && ContinuesACharacter(text[tail])) ++tail;
+    return text.substr(0, head) + "..." + text.substr(tail);
+}
+
+} // namespace
+
+std::string ShortenForErrorBox(const std::string& text)
+{
+    if (text.size() <= ErrorBoxMaxText) return text;
+    // The longest word is the path as a rule: it is cut in its middle, so its
+    // start and its file name stay.
+    size_t best = 0, bestSize = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        if (end - at > bestSize) best = at, bestSize = end - at;
+        at = end + 1;
+    }
+    const size_t over = text.size() - ErrorBoxMaxText;
+    std::string shorter = text;
+    if (bestSize >= over + 3 + 16)
+        shorter = text.substr(0, best) + CutInTheMiddle(text.substr(best, bestSize), bestSize - over) +
+                  text.substr(best + bestSize);
+    return CutInTheMiddle(shorter, ErrorBoxMaxText);
+}
+
 std::string ErrorBoxText(const std::string& message)
 {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return ShortenForErrorBox(message + ".");
+    return ShortenForErrorBox(message);
 }
 
 std::string TitleFromProgramPath(const std::string& path)

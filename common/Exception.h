@@ -2,6 +2,7 @@
 // turn them into what the user sees.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -38,8 +39,16 @@ EInOutError AccessDeniedError();  // not a file that may be read or written
 
 // The text of an error box: the message with a full stop added when its last
 // byte sorts after '.' (letters, digits); a message ending in '.', ')', '!' or
-// another byte up to '.' is shown as it is, and so is an empty one.
+// another byte up to '.' is shown as it is, and so is an empty one. A text
+// longer than the window system can show is shortened (ShortenForErrorBox).
 std::string ErrorBoxText(const std::string& message);
+
+// The longest text an error box shows, in bytes.
+constexpr size_t ErrorBoxMaxText = 120; // about 1100 pixels in either program
+// `text` when it is at most ErrorBoxMaxText bytes long; else its longest word
+// (the path, as a rule) cut in its middle to "...", and the whole cut in its
+// middle should that not be enough. Never empty for a text that is not.
+std::string ShortenForErrorBox(const std::string& text);
 
 // The program's title from its path: the file name up to its first '.', with
 // the first letter upper case and the rest lower case ("/x/CISTOMAT.EXE" ->

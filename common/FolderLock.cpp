@@ -7,23 +7,73 @@
 
 #include <cerrno>
 
+const char* const FolderChangeLockName = "brelovka.lock";
+
+namespace {
+
+FolderChangeHook changeHook = nullptr;
+
+int Flock(int fd, int operation)
+{
+    int result;
+    do result = flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// Waits for the lock of `fd`, but not for ever: a holder that keeps it longer
+// than any change lasts (a stuck process) does not stop the game; the change
+// then goes ahead as it would alone.
+bool WaitForLock(int fd)
+{
+    constexpr int StepMs = 10, LongestMs = 10000;
+    for (int waited = 0; waited <= LongestMs; waited += StepMs) {
+        if (Flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK) return false;
+        usleep(StepMs * 1000);
+    }
+    return false;
+}
+
+} // namespace
+
+void SetFolderChangeHook(FolderChangeHook hook) { changeHook = hook; }
+
 bool LockDataFolder(const std::string& folder)
 {
-    const std::string path = folder + "/brelovka.lock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return true;
-    }
-    int result;
-    do result = flock(fd, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) {
+    if (Flock(fd, LOCK_EX | LOCK_NB) != 0) {
         bool held = errno == EWOULDBLOCK;
         close(fd);
         return !held;
     }
     return true; // the descriptor stays open, and the lock with it, until the process ends
+}
+
+FolderChangeLock::FolderChangeLock(const std::string& folder, const char* what)
+{
+    const std::string path = folder + "/" + FolderChangeLockName;
+    for (;;) {
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd < 0) return;
+        struct stat held, now;
+        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || !WaitForLock(fd)) {
+            close(fd);
+            return;
+        }
+        // The file locked must still be the one of that name, or the next
+        // taker would lock another one.
+        if (lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+            fd_ = fd;
+            break;
+        }
+        close(fd);
+    }
+    if (changeHook) changeHook(what);
+}
+
+FolderChangeLock::~FolderChangeLock()
+{
+    if (fd_ >= 0) close(fd_); // closing lets go of the lock
 }

@@ -1,10 +1,46 @@
-// One copy of the game per data folder.
+// Locks of the data folder.
+//
+// One copy of the game per folder: the kernel's lock on the folder itself,
+// held for as long as the game runs. A player cannot delete a folder that holds
+// files, so the lock cannot be lost while the game runs.
+//
+// Short changes that the game and cistomat both make (the top list at a game's
+// end, cistomat's reset, filling in a new folder, the sweep of temporaries at
+// start) each hold the kernel's lock on the file "brelovka.lock" while they
+// last, so neither overwrites the other's change nor removes the other's
+// temporary. A lock taken on a file that was replaced or deleted meanwhile is
+// let go and taken again on the file now there.
 #pragma once
 
 #include <string>
 
-// Takes the lock of `folder` (the kernel's lock on the file "brelovka.lock" in
-// it) for as long as the process lives; the kernel lets go of it when the
-// process ends, however it ends. False only when another process holds it; a
-// folder where the lock file cannot be made (read-only) is not locked.
+// Takes the one-copy lock of `folder` for as long as the process lives; the
+// kernel lets go of it when the process ends, however it ends. False only when
+// another process holds it; a folder that cannot be opened is not locked.
 bool LockDataFolder(const std::string& folder);
+
+// The short lock of the folder `folder`, held from construction to destruction;
+// waits for another holder to finish, up to 10 s. A folder where the lock file
+// cannot be made or opened (read-only, something else than a file in its
+// place), or a holder that keeps it longer, leaves the change unlocked: it goes
+// ahead as it would alone.
+class FolderChangeLock {
+public:
+    explicit FolderChangeLock(const std::string& folder = ".", const char* what = "change");
+    ~FolderChangeLock();
+    FolderChangeLock(const FolderChangeLock&) = delete;
+    FolderChangeLock& operator=(const FolderChangeLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+extern const char* const FolderChangeLockName; // "brelovka.lock"
+
+// For tests only (the programs never set it): called with the name given to
+// each FolderChangeLock (`what`) just after it is taken, so that a test can
+// hold one side of two overlapping changes for as long as it likes.
+using FolderChangeHook = void (*)(const char* what);
+void SetFolderChangeHook(FolderChangeHook hook);

@@ -28,53 +28,21 @@ std::string BaseName(const std::string& path) { return path.substr(path.rfind('/
 
 std::string InFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
-// Whether `name` is "<target>.XXXXXX" as mkstemp makes it.
-bool IsTemporaryOf(const std::string& name, const std::string& target)
-{
-    if (name.size() != target.size() + 7 || name.compare(0, target.size(), target) != 0) return false;
-    if (name[target.size()] != '.') return false;
-    return std::all_of(name.begin() + long(target.size()) + 1, name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
-}
-
-void WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw InOutErrorFromErrno(errno);
-        if (n == 0) throw DiskFullError();
-        done += size_t(n);
-    }
-}
-
-// Writes and syncs the record; on failure removes what it wrote and throws.
+// Writes and syncs the record as every other file is written: a temporary,
+// synced and renamed over, so a link in its place is replaced, never written
+// through. On failure nothing of it is left, and it throws.
 void WriteRecord(const std::string& path, const std::vector<std::pair<std::string, std::string>>& moves)
 {
     std::string body = std::string(Header) + "\n";
     for (const auto& [temp, target] : moves) body += temp + " " + target + "\n";
+    const std::string trailer = std::string(Trailer) + "\n";
 
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) throw InOutErrorFromErrno(errno);
-    try {
-        struct stat info;
-        if (fstat(fd, &info) != 0) throw InOutErrorFromErrno(errno);
-        if (!S_ISREG(info.st_mode)) throw AccessDeniedError();
-        WriteAll(fd, body);
-        Step("record half written");
-        WriteAll(fd, std::string(Trailer) + "\n");
-        if (fdatasync(fd) != 0) throw InOutErrorFromErrno(errno);
-        int err = close(fd) != 0 && errno != EINTR ? errno : 0;
-        fd = -1;
-        if (err != 0) throw InOutErrorFromErrno(err);
-        FlushFolder(FolderOf(path));
-    } catch (...) {
-        if (fd >= 0) close(fd);
-        unlink(path.c_str());
-        throw;
-    }
+    RecordWriter record(path, 1);
+    for (char c : body) record.Write(reinterpret_cast<const uint8_t*>(&c));
+    Step("record half written");
+    for (char c : trailer) record.Write(reinterpret_cast<const uint8_t*>(&c));
+    record.Test();
+    record.Commit();
 }
 
 // The moves of a complete, well-formed record; nothing for a missing,
@@ -109,7 +77,7 @@ std::vector<std::pair<std::string, std::string>> ReadRecord(const std::string& p
         size_t space = line.find(' ');
         if (space == std::string::npos) return {};
         std::string temp = line.substr(0, space), target = line.substr(space + 1);
-        if (std::find(targets.begin(), targets.end(), target) == targets.end() || !IsTemporaryOf(temp, target))
+        if (std::find(targets.begin(), targets.end(), target) == targets.end() || !IsTemporaryName(temp, target))
             return {};
         moves.emplace_back(temp, target);
     }
@@ -168,19 +136,24 @@ void RecoverTogether(const std::string& intentPath, const std::vector<std::strin
     FlushFolder(folder);
 }
 
-int RemoveStrayTemporaries(const std::string& folder, const std::vector<std::string>& targets)
+namespace {
+
+int SweepFolder(const std::string& folder, const std::vector<std::string>& targets, int depth)
 {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return 0;
-    std::vector<std::string> strays;
+    std::vector<std::string> strays, subfolders;
     while (dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         bool ours = false;
         if (targets.empty()) {
-            size_t cut = name.size() >= 7 ? name.size() - 7 : 0;
-            ours = cut > 4 && name.compare(cut - 4, 4, ".sav") == 0 && IsTemporaryOf(name, name.substr(0, cut));
+            ours = IsTemporaryName(name);
+            struct stat info;
+            if (!ours && name != "." && name != ".." && lstat(InFolder(folder, name).c_str(), &info) == 0 &&
+                S_ISDIR(info.st_mode))
+                subfolders.push_back(name);
         } else {
-            for (const std::string& target : targets) ours = ours || IsTemporaryOf(name, target);
+            for (const std::string& target : targets) ours = ours || IsTemporaryName(name, target);
         }
         if (ours) strays.push_back(name);
     }
@@ -191,5 +164,16 @@ int RemoveStrayTemporaries(const std::string& folder, const std::vector<std::str
         struct stat info;
         if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
     }
+    // One level down: the temporaries of files kept in a folder of their own
+    // (the menu pictures); a link to a folder is not followed.
+    if (targets.empty() && depth > 0)
+        for (const std::string& name : subfolders) removed += SweepFolder(InFolder(folder, name), targets, depth - 1);
     return removed;
+}
+
+} // namespace
+
+int RemoveStrayTemporaries(const std::string& folder, const std::vector<std::string>& targets)
+{
+    return SweepFolder(folder, targets, 1);
 }

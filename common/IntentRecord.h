@@ -28,9 +28,11 @@ void CommitTogether(const std::string& intentPath, std::initializer_list<RecordW
 void RecoverTogether(const std::string& intentPath, const std::vector<std::string>& targets);
 
 // Removes the temporaries that writers killed on the way left in `folder`:
-// regular files named "<target>.XXXXXX" (six letters or digits) for a target
-// in `targets`, or for any target ending in ".sav" when `targets` is empty.
-// Only for when no writer of ours is at work in the folder. Returns how many.
+// regular files with the mark of a temporary (common/RecordFile.h) of a
+// target in `targets`; when `targets` is empty, those of any name, in the
+// folder and in the folders directly inside it. A player's file of any other
+// name stays. Only for when no writer of ours is at work in the folder (hold
+// its FolderChangeLock). Returns how many.
 int RemoveStrayTemporaries(const std::string& folder, const std::vector<std::string>& targets = {});
 
 // For tests: called with the name of each step of CommitTogether as it is

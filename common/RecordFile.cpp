@@ -21,6 +21,37 @@ std::string FolderOf(const std::string& path)
 
 namespace {
 
+const char TemporaryMark[] = ".brelovka-tmp-";
+constexpr size_t MarkLength = sizeof TemporaryMark - 1;
+constexpr size_t RandomLength = 6; // mkstemp's XXXXXX
+
+} // namespace
+
+std::string TemporaryTemplate(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, base) + "." + path.substr(base) + TemporaryMark + std::string(RandomLength, 'X');
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& target)
+{
+    // "." <target> ".brelovka-tmp-" <six letters or digits>, <target> not empty
+    const size_t tail = MarkLength + RandomLength;
+    if (name.size() < 2 + tail || name[0] != '.') return false;
+    const size_t targetLength = name.size() - 1 - tail;
+    if (name.compare(1 + targetLength, MarkLength, TemporaryMark) != 0) return false;
+    if (!target.empty() && (targetLength != target.size() || name.compare(1, targetLength, target) != 0)) return false;
+    if (name.find('/') != std::string::npos) return false;
+    for (size_t i = name.size() - RandomLength; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+namespace {
+
 // The process umask. /proc tells it without changing it; the fallback briefly
 // sets it, which another thread creating a file at that moment could notice.
 mode_t CurrentUmask()
@@ -192,7 +223,7 @@ RecordWriter::RecordWriter(const std::string& path, size_t recordSize)
         mode = 0666 & ~CurrentUmask();
     }
 
-    std::string name = path + ".XXXXXX";
+    std::string name = TemporaryTemplate(path);
     fd_ = mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) throw InOutErrorFromErrno(errno);
     tempPath_ = name;

@@ -8,10 +8,15 @@
 //
 // Writing never touches the old file until the new one is complete: records go
 // to a temporary file next to the target, which replaces the target by rename
-// on Commit() (or together with others, common/IntentRecord.h). Reading and
-// writing take regular files only: a folder, FIFO, device or socket is refused
-// with "File access denied" without blocking. Whatever fails before, the old file stays as it was and the
-// temporary file is removed.
+// on Commit() (or together with others, common/IntentRecord.h), so a link in
+// the target's place is replaced, never written through. Reading and writing
+// take regular files only: a folder, FIFO, device or socket is refused with
+// "File access denied" without blocking. Whatever fails before, the old file
+// stays as it was and the temporary file is removed.
+//
+// A temporary carries a mark that no file of a player has: that of
+// "<folder>/<name>" is "<folder>/.<name>.brelovka-tmp-" and six letters or
+// digits, so a sweep of leftovers can tell it from a player's "<name>.backup".
 #pragma once
 
 #include <cstddef>
@@ -97,6 +102,12 @@ private:
     bool committed_ = false;
     RememberedFailure failure_;
 };
+
+// The mkstemp template of the temporaries of `path`.
+std::string TemporaryTemplate(const std::string& path);
+// Whether the bare name `name` is one of the temporaries of the bare name
+// `target`, or of any name when `target` is empty.
+bool IsTemporaryName(const std::string& name, const std::string& target = "");
 
 // The folder holding `path` ("." for a bare name).
 std::string FolderOf(const std::string& path);

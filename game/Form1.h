@@ -76,6 +76,9 @@ public:
     int32_t CursorY = 0;
     int32_t PlayerMaxX = 0;
     uint16_t Speed = 0;
+    // The speed a game moves at: 0, from an edited file, counts as 1, so that
+    // every game moves and ends.
+    static uint16_t MovingSpeed(uint16_t speed) { return speed == 0 ? 1 : speed; }
     uint16_t GradeIndex = 0;
     uint16_t TeacherIndex = 0;
     uint16_t StudentIndex = 0;

@@ -50,6 +50,7 @@ void TForm1::NovaHra()
     PlayerMaxX = DXDraw1.SurfaceWidth() - LidiList.Items(StudentIndex).Width();
     PlayerX = Random(PlayerMaxX);
     CtiRychlost();
+    Speed = MovingSpeed(Speed); // the file keeps its 0 until the player changes it
 }
 
 void TForm1::SpustHru()
@@ -93,7 +94,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
             if (GradeIndex == 4) FivesCaught = Wrap(int64_t(FivesCaught) + 1);
             GradesCaught = Wrap(int64_t(GradesCaught) + 1);
             GradeSum = Wrap(int64_t(GradeSum) + GradeIndex + 1);
-            if (GradesCaught % kCatchesPerSpeedUp == 0) Speed = uint16_t(Speed + 1);
+            if (GradesCaught % kCatchesPerSpeedUp == 0) Speed = MovingSpeed(uint16_t(Speed + 1));
             // A count brought in below zero gives no average, as a count of zero does.
             Average = GradesCaught > 0 ? double(GradeSum) / double(GradesCaught) : 0.0;
             NovejProfesor();

@@ -3,6 +3,7 @@
 // together, and loading takes all three or nothing.
 #include "game/SavedGame.h"
 
+#include "common/FolderLock.h"
 #include "common/IntentRecord.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
@@ -68,8 +69,16 @@ void CheckIndex(int index, int count)
 
 void RecoverSavedGame(bool everything)
 {
+    // Cistomat may be writing the top list meanwhile: its temporary stays
+    // until it is done.
+    FolderChangeLock lock(".", "sweep");
     RecoverTogether(SavedGameIntent, SavedGameFileNames());
-    RemoveStrayTemporaries(".", everything ? std::vector<std::string>{} : SavedGameFileNames());
+    std::vector<std::string> targets;
+    if (!everything) {
+        targets = SavedGameFileNames();
+        targets.push_back(SavedGameIntent);
+    }
+    RemoveStrayTemporaries(".", targets);
 }
 
 void TForm1::save()
@@ -126,6 +135,7 @@ void TForm1::load()
     CheckIndex(word(&TForm1::StudentIndex), LidiList.Count());
 
     for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(*this, bits[i]);
+    Speed = MovingSpeed(Speed);
 
     // What the files do not hold: the average follows from the sum and the
     // count (none for a count of zero or less), and a loaded game starts with

@@ -1,4 +1,5 @@
 // Entering a finished game into the top list.
+#include "common/FolderLock.h"
 #include "game/Form1.h"
 
 void TForm1::UlozTopList()
@@ -8,6 +9,9 @@ void TForm1::UlozTopList()
     entry.Score = Score;
     entry.Average = RoundAverage(Average);
 
+    // Read, added to and written back under the folder's lock, so that a reset
+    // by cistomat lands wholly before or wholly after.
+    FolderChangeLock lock(".", "top list");
     ReadTopList(TopListFileName, TopList);
     WriteTopList(TopListFileName, InsertIntoTopList(TopList, entry));
 }

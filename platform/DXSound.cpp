@@ -1,6 +1,7 @@
 #include "platform/DXSound.h"
 
 #include "common/Exception.h"
+#include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
 
 #include <SDL_mixer.h>
@@ -31,6 +32,7 @@ int PlayChunk(Mix_Chunk* chunk)
 void WaitFor(int channel)
 {
     if (channel < 0) return;
+    const OutsideTheLoop wait;
     while (Mix_Playing(channel)) SDL_Delay(10);
 }
 

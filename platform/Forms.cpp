@@ -2,6 +2,7 @@
 
 #include "common/Exception.h"
 #include "platform/DXDraw.h"
+#include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
 #include "platform/Text.h"
 #include "platform/Timers.h"
@@ -35,6 +36,7 @@ TApplication::TApplication(TClock& clock)
 {
     ErrorBox = [this](const std::string& caption, const std::string& text) {
         SDL_Window* parent = mainForm_ ? mainForm_->Internal().window : nullptr;
+        const OutsideTheLoop wait;
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent) != 0)
             SDL_Log("%s: %s", caption.c_str(), text.c_str());
     };
@@ -63,6 +65,7 @@ void TApplication::Initialize()
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
         sdlStarted_ = true;
+        InstallEndSignals();
         // Gamepads are welcome, not needed: the game plays without them.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }

@@ -96,7 +96,8 @@ TEST_F(DataFolderTest, AFreshFolderGetsThePicturesTheSettingsAndTheDefaultTopLis
     struct stat st;
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"images", "presetb.sav", "presetr.sav", "toplist.sav"}));
+    EXPECT_EQ(FolderEntries(),
+              (std::vector<std::string>{"brelovka.lock", "images", "presetb.sav", "presetr.sav", "toplist.sav"}));
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 1}));
     EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{3, 0}));
     TTopList list;

@@ -1,6 +1,7 @@
 // Recovery of a group commit from its intent record, and the sweep of stray
 // temporaries.
 #include <sys/stat.h>
+#include <algorithm>
 #include <unistd.h>
 
 #include "TestSupport.h"
@@ -21,29 +22,58 @@ protected:
 
 TEST_F(IntentRecordTest, RecoveryRollsACompleteRecordForwardAndAnIncompleteOneBack)
 {
-    const std::string whole = "brelovka commit\na.sav.AAAAAA a.sav\nb.sav.BBBBBB b.sav\nend\n";
+    const std::string whole =
+        "brelovka commit\n.a.sav.brelovka-tmp-AAAAAA a.sav\n.b.sav.brelovka-tmp-BBBBBB b.sav\nend\n";
     struct Case {
         const char* name;
         std::string record;
         std::vector<const char*> temporaries; // the ones still there, with their new bytes
         Bytes a, b;                           // the targets after recovery
     } cases[] = {
-        {"complete, nothing renamed yet", whole, {"a.sav.AAAAAA", "b.sav.BBBBBB"}, {0xA1}, {0xB1}},
-        {"complete, the first renamed", whole, {"b.sav.BBBBBB"}, {0xA0}, {0xB1}},
+        {"complete, nothing renamed yet",
+         whole,
+         {".a.sav.brelovka-tmp-AAAAAA", ".b.sav.brelovka-tmp-BBBBBB"},
+         {0xA1},
+         {0xB1}},
+        {"complete, the first renamed", whole, {".b.sav.brelovka-tmp-BBBBBB"}, {0xA0}, {0xB1}},
         {"complete, both renamed", whole, {}, {0xA0}, {0xB0}},
-        {"cut before its end", whole.substr(0, whole.size() - 4), {"a.sav.AAAAAA", "b.sav.BBBBBB"}, {0xA0}, {0xB0}},
-        {"cut inside its end", whole.substr(0, whole.size() - 2), {"a.sav.AAAAAA", "b.sav.BBBBBB"}, {0xA0}, {0xB0}},
-        {"empty", "", {"a.sav.AAAAAA", "b.sav.BBBBBB"}, {0xA0}, {0xB0}},
-        {"more after its end", whole + "x\n", {"a.sav.AAAAAA", "b.sav.BBBBBB"}, {0xA0}, {0xB0}},
-        {"naming another file", "brelovka commit\na.sav.AAAAAA c.sav\nend\n", {"a.sav.AAAAAA"}, {0xA0}, {0xB0}},
-        {"naming a folder", "brelovka commit\n../a.sav.AAAAAA a.sav\nend\n", {"a.sav.AAAAAA"}, {0xA0}, {0xB0}},
-        {"a foreign file", "other\na.sav.AAAAAA a.sav\nend\n", {"a.sav.AAAAAA"}, {0xA0}, {0xB0}},
+        {"cut before its end",
+         whole.substr(0, whole.size() - 4),
+         {".a.sav.brelovka-tmp-AAAAAA", ".b.sav.brelovka-tmp-BBBBBB"},
+         {0xA0},
+         {0xB0}},
+        {"cut inside its end",
+         whole.substr(0, whole.size() - 2),
+         {".a.sav.brelovka-tmp-AAAAAA", ".b.sav.brelovka-tmp-BBBBBB"},
+         {0xA0},
+         {0xB0}},
+        {"empty", "", {".a.sav.brelovka-tmp-AAAAAA", ".b.sav.brelovka-tmp-BBBBBB"}, {0xA0}, {0xB0}},
+        {"more after its end",
+         whole + "x\n",
+         {".a.sav.brelovka-tmp-AAAAAA", ".b.sav.brelovka-tmp-BBBBBB"},
+         {0xA0},
+         {0xB0}},
+        {"naming another file",
+         "brelovka commit\n.a.sav.brelovka-tmp-AAAAAA c.sav\nend\n",
+         {".a.sav.brelovka-tmp-AAAAAA"},
+         {0xA0},
+         {0xB0}},
+        {"naming a folder",
+         "brelovka commit\n../.a.sav.brelovka-tmp-AAAAAA a.sav\nend\n",
+         {".a.sav.brelovka-tmp-AAAAAA"},
+         {0xA0},
+         {0xB0}},
+        {"a foreign file",
+         "other\n.a.sav.brelovka-tmp-AAAAAA a.sav\nend\n",
+         {".a.sav.brelovka-tmp-AAAAAA"},
+         {0xA0},
+         {0xB0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes("a.sav", {0xA0});
         WriteBytes("b.sav", {0xB0});
-        for (const char* temporary : c.temporaries) WriteBytes(temporary, {uint8_t(temporary[0] == 'a' ? 0xA1 : 0xB1)});
+        for (const char* temporary : c.temporaries) WriteBytes(temporary, {uint8_t(temporary[1] == 'a' ? 0xA1 : 0xB1)});
         WriteBytes("group.intent", Bytes(c.record.begin(), c.record.end()));
 
         EXPECT_EQ(ErrorOf([&] { RecoverTogether("group.intent", Targets); }), "no exception");
@@ -60,19 +90,49 @@ TEST_F(IntentRecordTest, NoRecordNothingToDo)
     EXPECT_EQ(FolderEntries(), Targets);
 }
 
-TEST_F(IntentRecordTest, OnlyOurTemporariesAreSwept)
+TEST_F(IntentRecordTest, OnlyNamesWithTheMarkOfATemporaryAreSwept)
 {
-    for (const char* name : {"a.sav.x1Y2z3", "b.sav.000000", "toplist.sav.AbCdEf", "a.sav.abc", "a.sav.abcdefg",
-                             "a.sav.ab-def", "notes.txt.abcdef", "a.sav~", ".sav.abcdef"})
-        WriteBytes(name, {1});
-    ASSERT_EQ(mkdir("b.sav.QQQQQQ", 0755), 0);
+    struct Case {
+        const char* name;
+        bool goesForTargets; // swept when the targets are named
+        bool goesForAll;     // swept when they are not
+    } cases[] = {
+        {".a.sav.brelovka-tmp-x1Y2z3", true, true},
+        {".b.sav.brelovka-tmp-000000", true, true},
+        {".toplist.sav.brelovka-tmp-AbCdEf", false, true},
+        {".notes.txt.brelovka-tmp-abcdef", false, true},
+        // what mkstemp made before, and names a player gives
+        {"a.sav.abcdef", false, false},
+        {"toplist.sav.backup", false, false},
+        {"a.sav.before", false, false},
+        {"x.sav.abcdef", false, false},
+        // near misses of the mark
+        {"a.sav.brelovka-tmp-abcdef", false, false},
+        {".a.sav.brelovka-tmp-abcde", false, false},
+        {".a.sav.brelovka-tmp-abcdefg", false, false},
+        {".a.sav.brelovka-tmp-abc-ef", false, false},
+        {".a.sav.brelovka-tmp.abcdef", false, false},
+        {"..brelovka-tmp-abcdef", false, false},
+        {".a.sav.brelovka-tmp-abcdef~", false, false},
+    };
+    for (const Case& c : cases) WriteBytes(c.name, {1});
+    ASSERT_EQ(mkdir(".b.sav.brelovka-tmp-QQQQQQ", 0755), 0); // a folder is never removed
+    ASSERT_EQ(mkdir("images", 0755), 0);
+    WriteBytes("images/.m.bmp.brelovka-tmp-Zz09Zz", {1});
+    WriteBytes("images/m.bmp.Zz09Zz", {1});
 
-    EXPECT_EQ(RemoveStrayTemporaries(".", Targets), 2);
-    EXPECT_EQ(FolderEntries(),
-              (std::vector<std::string>{".sav.abcdef", "a.sav", "a.sav.ab-def", "a.sav.abc", "a.sav.abcdefg", "a.sav~",
-                                        "b.sav", "b.sav.QQQQQQ", "notes.txt.abcdef", "toplist.sav.AbCdEf"}));
-    // With no targets named, those of every ".sav" file go.
-    EXPECT_EQ(RemoveStrayTemporaries("."), 1);
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "targets named" : "no targets named");
+        std::vector<std::string> expected = {".b.sav.brelovka-tmp-QQQQQQ", "a.sav", "b.sav", "images"};
+        for (const Case& c : cases)
+            if (!(named ? c.goesForTargets : c.goesForAll)) expected.push_back(c.name);
+        std::sort(expected.begin(), expected.end());
+        // the second sweep finds the two of other names and the one in images/
+        EXPECT_EQ(RemoveStrayTemporaries(".", named ? Targets : std::vector<std::string>{}), named ? 2 : 3);
+        EXPECT_EQ(FolderEntries(), expected);
+        const std::vector<std::string> below = {".m.bmp.brelovka-tmp-Zz09Zz", "m.bmp.Zz09Zz"};
+        EXPECT_EQ(FolderEntries("images"), named ? below : std::vector<std::string>{below[1]});
+    }
     EXPECT_EQ(ReadBytes("a.sav"), Bytes{0xA0});
 }
 

@@ -54,6 +54,57 @@ TEST(ErrorBoxText, AddsAFullStopOnlyAfterBytesThatSortAfterIt)
     for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << '"' << c.message << '"';
 }
 
+// Whether no multi-byte character of `text` is cut.
+bool WholeCharacters(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(ErrorBoxText, TooLongATextIsCutInTheMiddleOfItsPath)
+{
+    const std::string d5000(5000, 'd'), z3000 = [] {
+        std::string s;
+        for (int i = 0; i < 3000; ++i) s += "\xC5\xBE"; // a two-byte letter
+        return s;
+    }();
+    std::string words;
+    for (int i = 0; i < 100; ++i) words += "word ";
+    struct Case {
+        const char* name;
+        std::string message, start, end;
+        size_t size;
+    } cases[] = {
+        {"the longest that fits", std::string(119, 'a'), std::string(119, 'a'), ".", 120},
+        {"one byte more", std::string(120, 'a'), "aaaa", "aaaa.", 120},
+        {"a path of 5000 characters", "Cannot write /" + d5000 + "/presetb.sav: Disk full",
+         "Cannot write /" + std::string(45, 'd') + "...", std::string(34, 'd') + "/presetb.sav: Disk full.", 120},
+        {"a path of two-byte letters", "Cannot enter the folder /" + z3000 + ": File not found",
+         "Cannot enter the folder /\xC5\xBE", "\xC5\xBE: File not found.", 0},
+        {"many short words", "Cannot write " + words + "x", "Cannot write word", "word word x.", 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = ErrorBoxText(c.message);
+        EXPECT_LE(shown.size(), ErrorBoxMaxText);
+        if (c.size) {
+            EXPECT_EQ(shown.size(), c.size);
+        }
+        EXPECT_EQ(shown.substr(0, c.start.size()), c.start);
+        ASSERT_GE(shown.size(), c.end.size());
+        EXPECT_EQ(shown.substr(shown.size() - c.end.size()), c.end);
+        EXPECT_EQ(shown.find("...") != std::string::npos, c.message.size() >= 120);
+        EXPECT_TRUE(WholeCharacters(shown));
+    }
+}
+
 TEST(TitleFromProgramPath, NameBeforeTheFirstDotInTitleCase)
 {
     struct Case {

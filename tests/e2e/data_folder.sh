@@ -91,4 +91,19 @@ fails_with_box "$GAME_BOX_CAPTION" "brelovka: HOME is not set"
 start_program -- "$CISTOMAT" --data-dir "$E2E_TMP/file/brelovka"
 fails_with_box "$CISTOMAT_CAPTION" "cistomat: Cannot create the folder $E2E_TMP/file/brelovka: Invalid filename"
 [ ! -e "$E2E_TMP/file/brelovka" ] && [ ! -s "$E2E_TMP/file" ] || fail "something was written"
+
+# A path of 5000 characters: the box shows its text cut in the middle, no wider
+# than the screen (whole, it made the game's box fail and cistomat's empty).
+part=$(printf 'd%.0s' $(seq 100))
+long="$E2E_TMP/file$(for _ in $(seq 50); do printf '/%s' "$part"; done)"
+for program in "$BRELOVKA" "$CISTOMAT"; do
+  caption=$GAME_BOX_CAPTION
+  [ "$program" = "$CISTOMAT" ] && caption=$CISTOMAT_CAPTION
+  start_program -- "$program" --data-dir "$long"
+  box=$(wait_window "$caption" 20) || fail "no error box for a long path from $(basename "$program")"
+  read -r width _ <<<"$(window_geometry "$box")"
+  log "$(basename "$program"): error box $width pixels wide"
+  [ "$width" -le 1280 ] || fail "the error box is $width pixels wide"
+  fails_with_box "$caption" "Cannot create the folder $long: Invalid filename"
+done
 pass

@@ -316,4 +316,37 @@ TEST_F(FaultTest, EditedSpeedStepsToOneOnTheOptionsScreen)
     }
 }
 
+// Speed 0 from an edited file plays as 1: the grade falls, so the game ends;
+// the files keep their bytes until the player changes the setting.
+TEST_F(FaultTest, SpeedZeroFromAFilePlaysAsOne)
+{
+    struct Case {
+        const char* name;
+        void (FaultTest::*start)();
+    } cases[] = {{"presetr.sav 00 00, a new game", &FaultTest::NewGame},
+                 {"fw.sav with speed 0, the saved game loaded", &FaultTest::Load}};
+    Bytes fw = ReadBytes("fw.sav");
+    fw[8] = fw[9] = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes("presetr.sav", {0, 0});
+        WriteBytes("fw.sav", fw);
+        errors.clear();
+        (this->*c.start)();
+        ASSERT_EQ(form->Screen, ScreenPlaying);
+        EXPECT_EQ(form->Speed, 1);
+        const int32_t y = form->GradeY;
+        Tick();
+        EXPECT_EQ(form->GradeY, y + 1);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{0, 0}));
+        EXPECT_EQ(ReadBytes("fw.sav"), fw);
+        // The options screen shows the stored 0 until the speed is stepped.
+        OnMenu(ScreenOptions, 0);
+        Key(VK_DOWN);
+        EXPECT_EQ(form->Speed, 0);
+        EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{0, 0}));
+    }
+}
+
 } // namespace

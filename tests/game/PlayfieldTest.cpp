@@ -386,6 +386,18 @@ TEST_F(PlayfieldTest, EveryFiftiethCatchScoresWithTheOldSpeedThenRaisesIt)
     }
 }
 
+TEST_F(PlayfieldTest, SpeedUpBeyond65535GoesOnAtOneInsteadOfStopping)
+{
+    form->Speed = 65535; // from an edited saved game
+    form->GradesCaught = 49;
+    form->GradeSum = 49;
+    form->PlayerX = 200;
+    GradeFallingOnStudent(0);
+    Tick();
+    ASSERT_EQ(form->GradesCaught, 50);
+    EXPECT_EQ(form->Speed, 1);
+}
+
 TEST_F(PlayfieldTest, RocketClimbsAtTheRaisedSpeedInTheTickOfTheSpeedUp)
 {
     form->GradesCaught = 49;

@@ -89,8 +89,8 @@ protected:
         return {{"fi.sav", ReadBytes("fi.sav")}, {"fw.sav", ReadBytes("fw.sav")}, {"fli.sav", ReadBytes("fli.sav")}};
     }
 
-    const std::vector<std::string> SavedFolder = {"fi.sav",      "fli.sav",     "fw.sav",     "images",
-                                                  "presetb.sav", "presetr.sav", "toplist.sav"};
+    const std::vector<std::string> SavedFolder = {"brelovka.lock", "fi.sav",      "fli.sav",     "fw.sav",
+                                                  "images",        "presetb.sav", "presetr.sav", "toplist.sav"};
 };
 
 TEST_F(SavedGameTest, FilesHoldTheFieldsLittleEndianInTheirOrder)
@@ -112,6 +112,105 @@ TEST_F(SavedGameTest, FilesHoldTheFieldsLittleEndianInTheirOrder)
     EXPECT_EQ(ReadBytes("fw.sav"), (Bytes{0x04, 0, 0x09, 0, 0x13, 0, 0x02, 0x01, 0x07, 0}));
     EXPECT_EQ(ReadBytes("fli.sav"), (Bytes{0x6A, 0xFF, 0xFF, 0xFF})); // Score -150
     EXPECT_EQ(FolderEntries(), SavedFolder);
+}
+
+// The layout pinned by committed bytes (tests/game/fixtures/savedgame), made
+// by hand from a state whose every byte tells its field and place: the field
+// of record r of fi.sav holds the bytes 10+r 20+r 30+r 40+r (hex), those of
+// fw.sav are the indexes 4, 9, 19 and then 53 63, 54 64, fli.sav 71 72 73 74.
+struct FieldAt {
+    const char* name;
+    const char* file;
+    size_t offset;
+    uint32_t value;
+};
+const FieldAt Layout[] = {
+    {"GradeSum", "fi.sav", 0, 0x40302010}, {"GradesCaught", "fi.sav", 4, 0x41312111},
+    {"GradeY", "fi.sav", 8, 0x42322212},   {"TeacherX", "fi.sav", 12, 0x43332313},
+    {"PlayerX", "fi.sav", 16, 0x44342414}, {"ShotY", "fi.sav", 20, 0x45352515},
+    {"ShotX", "fi.sav", 24, 0x46362616},   {"BlastX", "fi.sav", 28, 0x47372717},
+    {"BlastY", "fi.sav", 32, 0x48382818},  {"FivesCaught", "fi.sav", 36, 0x49392919},
+    {"Missed", "fi.sav", 40, 0x4A3A2A1A},  {"PlayerMaxX", "fi.sav", 44, 0x4B3B2B1B},
+    {"GradeIndex", "fw.sav", 0, 4},        {"TeacherIndex", "fw.sav", 2, 9},
+    {"StudentIndex", "fw.sav", 4, 19},     {"ShotDown", "fw.sav", 6, 0x6353},
+    {"Speed", "fw.sav", 8, 0x6454},        {"Score", "fli.sav", 0, 0x74737271},
+};
+
+uint32_t LayoutValue(const std::string& name)
+{
+    for (const FieldAt& f : Layout)
+        if (name == f.name) return f.value;
+    ADD_FAILURE() << "no field " << name;
+    return 0;
+}
+
+// The stored fields of the form, each by its name.
+std::map<std::string, uint32_t> FieldsByName(const TForm1& f)
+{
+    return {{"GradeSum", uint32_t(f.GradeSum)},
+            {"GradesCaught", uint32_t(f.GradesCaught)},
+            {"GradeY", uint32_t(f.GradeY)},
+            {"TeacherX", uint32_t(f.TeacherX)},
+            {"PlayerX", uint32_t(f.PlayerX)},
+            {"ShotY", uint32_t(f.ShotY)},
+            {"ShotX", uint32_t(f.ShotX)},
+            {"BlastX", uint32_t(f.BlastX)},
+            {"BlastY", uint32_t(f.BlastY)},
+            {"FivesCaught", uint32_t(f.FivesCaught)},
+            {"Missed", uint32_t(f.Missed)},
+            {"PlayerMaxX", uint32_t(f.PlayerMaxX)},
+            {"GradeIndex", f.GradeIndex},
+            {"TeacherIndex", f.TeacherIndex},
+            {"StudentIndex", f.StudentIndex},
+            {"ShotDown", f.ShotDown},
+            {"Speed", f.Speed},
+            {"Score", uint32_t(f.Score)}};
+}
+
+Bytes Fixture(const std::string& file) { return ReadBytes(BRELOVKA_FIXTURES_DIR "/savedgame/" + file); }
+
+TEST_F(SavedGameTest, LayoutOfEveryFieldIsPinnedByCommittedBytes)
+{
+    // Each row against the committed bytes alone.
+    for (const FieldAt& f : Layout) {
+        SCOPED_TRACE(f.name);
+        const Bytes file = Fixture(f.file);
+        const size_t width = std::string(f.file) == "fw.sav" ? 2 : 4;
+        ASSERT_LE(f.offset + width, file.size());
+        uint32_t value = 0;
+        for (size_t i = 0; i < width; ++i) value |= uint32_t(file[f.offset + i]) << (8 * i);
+        EXPECT_EQ(value, f.value);
+    }
+
+    // Saving: the state set field by field, by name.
+    form->GradeSum = int32_t(LayoutValue("GradeSum"));
+    form->GradesCaught = int32_t(LayoutValue("GradesCaught"));
+    form->GradeY = int32_t(LayoutValue("GradeY"));
+    form->TeacherX = int32_t(LayoutValue("TeacherX"));
+    form->PlayerX = int32_t(LayoutValue("PlayerX"));
+    form->ShotY = int32_t(LayoutValue("ShotY"));
+    form->ShotX = int32_t(LayoutValue("ShotX"));
+    form->BlastX = int32_t(LayoutValue("BlastX"));
+    form->BlastY = int32_t(LayoutValue("BlastY"));
+    form->FivesCaught = int32_t(LayoutValue("FivesCaught"));
+    form->Missed = int32_t(LayoutValue("Missed"));
+    form->PlayerMaxX = int32_t(LayoutValue("PlayerMaxX"));
+    form->GradeIndex = uint16_t(LayoutValue("GradeIndex"));
+    form->TeacherIndex = uint16_t(LayoutValue("TeacherIndex"));
+    form->StudentIndex = uint16_t(LayoutValue("StudentIndex"));
+    form->ShotDown = uint16_t(LayoutValue("ShotDown"));
+    form->Speed = uint16_t(LayoutValue("Speed"));
+    form->Score = int32_t(LayoutValue("Score"));
+    ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
+    for (const char* file : {"fi.sav", "fw.sav", "fli.sav"}) EXPECT_EQ(ReadBytes(file), Fixture(file)) << file;
+
+    // Loading the committed bytes gives each field its value back.
+    Put(*form, GameB);
+    for (const char* file : {"fi.sav", "fw.sav", "fli.sav"}) WriteBytes(file, Fixture(file));
+    ASSERT_EQ(ErrorOf([&] { form->load(); }), "no exception");
+    const auto loaded = FieldsByName(*form);
+    EXPECT_EQ(loaded.size(), std::size(Layout));
+    for (const FieldAt& f : Layout) EXPECT_EQ(loaded.at(f.name), f.value) << f.name;
 }
 
 TEST_F(SavedGameTest, LoadGivesBackEveryStoredFieldAndResumes)

@@ -23,7 +23,8 @@ protected:
                std::to_string(form->Speed);
     }
 
-    const std::vector<std::string> StartFolder = {"images", "presetb.sav", "presetr.sav", "toplist.sav"};
+    const std::vector<std::string> StartFolder = {"brelovka.lock", "images", "presetb.sav", "presetr.sav",
+                                                  "toplist.sav"};
 };
 
 TEST_F(SettingsTest, BytesAreReadAsTheyStandAndWrittenBackUnchanged)

@@ -184,7 +184,8 @@ TEST_F(TopListScreenTest, FinishedGameGoesInFrontOfTheFirstScoreNotAboveIt)
             EXPECT_EQ(after, before) << "byte for byte as it was";
         }
         EXPECT_EQ(Encode(TopList), Encode(start)) << "TopList keeps the entries from before the insertion";
-        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"images", "presetb.sav", "presetr.sav", "toplist.sav"}));
+        EXPECT_EQ(FolderEntries(),
+                  (std::vector<std::string>{"brelovka.lock", "images", "presetb.sav", "presetr.sav", "toplist.sav"}));
     }
 }
 

@@ -26,11 +26,14 @@ bytes() { head -c "$1" /dev/zero | tr '\0' "\\$2"; } # COUNT OCTAL-BYTE
 bytes 48 002 > fi.sav
 bytes 10 001 > fw.sav
 bytes 4 001 > fli.sav
-bytes 10 002 > fw.sav.Ab12Cd
-bytes 4 002 > fli.sav.Ef34Gh
-printf 'brelovka commit\nfi.sav.Zz99Yy fi.sav\nfw.sav.Ab12Cd fw.sav\nfli.sav.Ef34Gh fli.sav\nend\n' > save.intent
-bytes 80 001 > toplist.sav.Qq00Qq
-bytes 2 001 > presetr.sav.Rr11Rr
+bytes 10 002 > .fw.sav.brelovka-tmp-Ab12Cd
+bytes 4 002 > .fli.sav.brelovka-tmp-Ef34Gh
+printf 'brelovka commit\n.fi.sav.brelovka-tmp-Zz99Yy fi.sav\n.fw.sav.brelovka-tmp-Ab12Cd fw.sav\n.fli.sav.brelovka-tmp-Ef34Gh fli.sav\nend\n' > save.intent
+bytes 80 001 > .toplist.sav.brelovka-tmp-Qq00Qq
+bytes 2 001 > .presetr.sav.brelovka-tmp-Rr11Rr
+# and a player's own copies, which stay
+bytes 80 004 > toplist.sav.backup
+bytes 48 004 > fi.sav.abcdef
 bytes 80 003 > toplist.sav
 cp toplist.sav toplist.before
 
@@ -42,11 +45,13 @@ kill -0 "${pids[0]}" 2>/dev/null || fail "the first copy did not keep running: $
 [ ! -e save.intent ] || fail "the intent record is still there"
 cmp -s fi.sav <(bytes 48 002) && cmp -s fw.sav <(bytes 10 002) && cmp -s fli.sav <(bytes 4 002) ||
   fail "the interrupted save was not finished"
-leftovers="$(ls | grep -E '\.sav\.[A-Za-z0-9]{6}$' || true)"
+leftovers="$(ls -A | grep -F '.brelovka-tmp-' || true)"
 [ -z "$leftovers" ] || fail "stray temporaries left: $leftovers"
+cmp -s toplist.sav.backup <(bytes 80 004) && cmp -s fi.sav.abcdef <(bytes 48 004) || fail "a player's copy changed"
 cmp -s toplist.sav toplist.before || fail "the top list changed"
 
-# A second copy on the same folder.
+# A second copy on the same folder, also after what looks like a lock file is gone.
+rm -f brelovka.lock
 status=0
 timeout 30 "$game" --data-dir "$dir" 2> second.err || status=$?
 [ "$status" = 1 ] || fail "the second copy ended with status $status, not 1"

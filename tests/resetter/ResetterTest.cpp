@@ -33,7 +33,7 @@ TEST_F(ResetterTest, CreatesAMissingTopList)
 {
     WriteDefaultTopList();
     ExpectDefaultTopListFile();
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "toplist.sav"}));
 }
 
 TEST_F(ResetterTest, ReplacesALongerTopListWithExactlyFiveRecords)
@@ -41,7 +41,7 @@ TEST_F(ResetterTest, ReplacesALongerTopListWithExactlyFiveRecords)
     WriteBytes("toplist.sav", CountingBytes(100, 0x90));
     WriteDefaultTopList();
     ExpectDefaultTopListFile();
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "toplist.sav"}));
 }
 
 TEST_F(ResetterTest, LeavesAnImmutableTopListAsItWas)
@@ -52,7 +52,7 @@ TEST_F(ResetterTest, LeavesAnImmutableTopListAsItWas)
 
     EXPECT_EQ(ErrorOf(WriteDefaultTopList), Error(5, "File access denied"));
     EXPECT_EQ(ReadBytes("toplist.sav"), CountingBytes(100, 0x90));
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"toplist.sav"});
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "toplist.sav"}));
 }
 
 // The form's buttons, pressed through their callbacks; no display is needed
