@@ -50,6 +50,9 @@ inline constexpr const char* GameSoundsFiles[] = {
 // 32 x 32, 16 colours.
 inline constexpr const char* WindowIconFile = "icon.bmp";
 
+// The demo game that the main menu plays when left alone (made by make_demo.py).
+inline constexpr const char* DemoReplayFile = "demo.rpl";
+
 // Not built in: the game reads the menu pictures from its working folder at
 // start-up, by these same paths, and the folder is filled from assets/images.
 inline constexpr const char* MenuPicturesFiles[] = {

@@ -19,4 +19,5 @@ extern const EmbeddedFile GradePictures[std::size(Catalogue::GradePicturesFiles)
 extern const EmbeddedFile BlastPictures[std::size(Catalogue::BlastPicturesFiles)];     // SestrelList: black key
 extern const EmbeddedFile MenuSounds[std::size(Catalogue::MenuSoundsFiles)];           // MenuWave
 extern const EmbeddedFile GameSounds[std::size(Catalogue::GameSoundsFiles)];           // GameWave
+extern const EmbeddedFile DemoReplayFile;                                              // the demo game's replay
 extern const EmbeddedFile WindowIcon;                                                  // 32 x 32, 16 colours

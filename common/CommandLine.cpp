@@ -19,7 +19,7 @@ std::string Joined(const std::vector<std::string>& list)
 
 } // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv)
+CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted)
 {
     CommandLine line;
     auto wrong = [&](const std::string& why) {
@@ -54,6 +54,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             if (language(argv[++i]).action == CommandLine::Wrong) return line;
         } else if (arg.compare(0, 7, "--lang=") == 0) {
             if (language(arg.substr(7)).action == CommandLine::Wrong) return line;
+        } else if ((accepted & GameOptions) && (arg == "--verify" || arg == "--replay")) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong("option '" + arg + "' needs a replay file");
+            if (line.action != CommandLine::Run) return wrong("only one of --verify and --replay");
+            line.action = arg == "--verify" ? CommandLine::Verify : CommandLine::Replay;
+            line.replayFile = argv[++i];
+        } else if ((accepted & GameOptions) && arg == "--no-demo") {
+            line.noDemo = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return wrong("unknown option '" + arg + "'");
         } else {
@@ -72,9 +79,11 @@ const char* ProjectVersion() { return BRELOVKA_VERSION; }
 
 namespace {
 
-void PrintUsage(std::FILE* to, const char* name)
+void PrintUsage(std::FILE* to, const ProgramHelp& help)
 {
-    std::fprintf(to, "Usage: %s [--data-dir DIR] [--lang LANG]\n       %s --help | --version\n", name, name);
+    std::fprintf(to, "Usage: %s [--data-dir DIR] [--lang LANG]\n", help.name);
+    if (help.usage) std::fprintf(to, "%s", help.usage);
+    std::fprintf(to, "       %s --help | --version\n", help.name);
 }
 
 } // namespace
@@ -83,19 +92,21 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
 {
     switch (line.action) {
     case CommandLine::Run:
+    case CommandLine::Verify:
+    case CommandLine::Replay:
         return -1;
     case CommandLine::Version:
         std::fprintf(out, "%s %s\n", help.name, ProjectVersion());
         return 0;
     case CommandLine::Wrong:
         std::fprintf(err, "%s: %s\n", help.name, line.error.c_str());
-        PrintUsage(err, help.name);
+        PrintUsage(err, help);
         std::fprintf(err, "Try '%s --help' for more.\n", help.name);
         return 2;
     case CommandLine::Help:
         break;
     }
-    PrintUsage(out, help.name);
+    PrintUsage(out, help);
     std::fprintf(out, "\n%s\n\n", help.summary);
     std::fprintf(out,
                  "Options:\n"
@@ -105,8 +116,10 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
                  "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
                  "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
                  "  -h, --help      print this help and exit\n"
-                 "  --version       print the version and exit\n\n",
+                 "  --version       print the version and exit\n",
                  Joined(AvailableLanguages()).c_str());
+    if (help.options) std::fprintf(out, "%s", help.options);
+    std::fprintf(out, "\n");
     std::fprintf(out, "%s\n", help.body);
     std::string folder;
     try {

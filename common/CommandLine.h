@@ -1,32 +1,40 @@
 // The command line of both programs: --data-dir DIR, --lang LANG, --help and
-// --version. None of them opens a window.
+// --version, none of which opens a window; and the game's replay options.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 struct CommandLine {
-    enum Action { Run, Help, Version, Wrong };
+    enum Action { Run, Help, Version, Wrong, Verify, Replay };
     Action action = Run;
     std::string dataDir;        // --data-dir DIR; empty when not given
     std::string language;       // --lang LANG, else the one that the locale asks for
     bool languageGiven = false; // whether --lang chose it
     std::string error;          // what was wrong, for Wrong
+    std::string replayFile;     // --verify FILE or --replay FILE
+    bool noDemo = false;        // --no-demo
 };
 
+// Options only the game takes: --verify FILE, --replay FILE and --no-demo.
+enum : unsigned { GameOptions = 1 };
+
 // Reads "--data-dir DIR" (or "--data-dir=DIR"), "--lang LANG" (or
-// "--lang=LANG"), "-h"/"--help" and "--version". Anything else, --data-dir
-// without a folder, or a language that has no catalogue, is Wrong.
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+// "--lang=LANG"), "-h"/"--help" and "--version", with `accepted` also the
+// game's options. Anything else, an option without its folder or file, or a
+// language that has no catalogue, is Wrong.
+CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted = 0);
 
 // The version of the project, as CMake's project() gives it.
 const char* ProjectVersion();
 
 // What a program tells about itself in its help.
 struct ProgramHelp {
-    const char* name;    // "brelovka"
-    const char* summary; // one line
-    const char* body;    // keys or buttons, several lines, each ending in '\n'
+    const char* name;              // "brelovka"
+    const char* summary;           // one line
+    const char* body;              // keys or buttons, several lines, each ending in '\n'
+    const char* usage = nullptr;   // more usage lines, each ending in '\n'
+    const char* options = nullptr; // more option lines, each ending in '\n'
 };
 
 // Answers a command line that does not run the program: the help (with the

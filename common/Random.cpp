@@ -1,32 +1,87 @@
 #include "common/Random.h"
 
 #include <chrono>
-#include <random>
 
 namespace {
 
-std::mt19937& Generator()
+constexpr uint64_t kMultiplier = 6364136223846793005u;
+constexpr uint64_t kGameStream = 0x4272656c6f766b61u;  // "Brelovka"
+constexpr uint64_t kSoundStream = 0x536f756e64732121u; // "Sounds!!"
+
+} // namespace
+
+void TRandomGenerator::Seed(uint64_t initState, uint64_t initStream)
 {
-    static std::mt19937 generator;
+    state_.State = 0;
+    state_.Stream = (initStream << 1) | 1u;
+    Next();
+    state_.State += initState;
+    Next();
+    state_.Draws = 0;
+}
+
+uint32_t TRandomGenerator::Next()
+{
+    const uint64_t old = state_.State;
+    state_.State = old * kMultiplier + state_.Stream;
+    ++state_.Draws;
+    const uint32_t xorShifted = uint32_t(((old >> 18) ^ old) >> 27);
+    const unsigned rotation = unsigned(old >> 59);
+    return (xorShifted >> rotation) | (xorShifted << ((32 - rotation) & 31));
+}
+
+int TRandomGenerator::Below(int n)
+{
+    if (n < 1) return 0;
+    const uint32_t bound = uint32_t(n);
+    // 2^32 mod n: below it the numbers would favour the low results.
+    const uint32_t threshold = uint32_t(0u - bound) % bound;
+    for (;;) {
+        const uint32_t r = Next();
+        if (r >= threshold) return int(r % bound);
+    }
+}
+
+void TRandomGenerator::SetState(const RandomState& state)
+{
+    state_ = state;
+    state_.Stream |= 1u; // the stream is odd, whatever was stored
+}
+
+TRandomGenerator& GameGenerator()
+{
+    static TRandomGenerator generator = [] {
+        TRandomGenerator g;
+        g.Seed(0, kGameStream);
+        return g;
+    }();
     return generator;
 }
 
-} // namespace
+TRandomGenerator& SoundGenerator()
+{
+    static TRandomGenerator generator = [] {
+        TRandomGenerator g;
+        g.Seed(0, kSoundStream);
+        return g;
+    }();
+    return generator;
+}
 
 void Randomize()
 {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    // Fold the high bits in too, so that runs a few seconds apart differ in every bit.
-    auto ticks = static_cast<uint64_t>(nanoseconds);
-    RandSeed(static_cast<uint32_t>(ticks ^ (ticks >> 32)));
+    const auto ticks = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    GameGenerator().Seed(ticks, kGameStream);
+    SoundGenerator().Seed(ticks, kSoundStream);
 }
 
-void RandSeed(uint32_t seed) { Generator().seed(seed); }
-
-int Random(int n)
+void RandSeed(uint32_t seed)
 {
-    if (n < 1) return 0;
-    std::uniform_int_distribution<int> distribution(0, n - 1);
-    return distribution(Generator());
+    GameGenerator().Seed(seed, kGameStream);
+    SoundGenerator().Seed(seed, kSoundStream);
 }
+
+int Random(int n) { return GameGenerator().Below(n); }
+
+int SoundRandom(int n) { return SoundGenerator().Below(n); }

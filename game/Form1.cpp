@@ -1,5 +1,6 @@
 // The window and its components as the game is made: the form's design.
 #include "game/Form1.h"
+#include "game/Replays.h"
 
 TTopList TopList{};
 
@@ -15,7 +16,8 @@ TForm1::TForm1(TApplication& app)
       ZnamkaList(DXDraw1),
       SestrelList(DXDraw1),
       GameWave(&DXSound1),
-      StartTimer(*this)
+      StartTimer(*this),
+      DemoTimer(*this)
 {
     Caption = "Brelovka vs K7.B";
     Left = 315;
@@ -26,10 +28,14 @@ TForm1::TForm1(TApplication& app)
 
     Timer.Interval = 0;
     Timer.ActiveOnly = true;
-    Timer.OnTimer = [this](int lag) { TimerTimer(lag); };
+    Timer.OnTimer = [this](int lag) { TimerEvent(lag); };
     StartTimer.Interval = 10;
     StartTimer.OnTimer = [this] { StartTimerTimer(); };
     StartTimer.SetEnabled(true);
+    DemoTimer.Interval = 1000;
+    DemoTimer.OnTimer = [this] { DemoTimerTimer(); };
+    DemoTimer.SetEnabled(true);
+    DemoPollMs = app.Clock().NowMs();
 
     OnCreate = [this] { FormCreate(); };
     OnKeyDown = [this](uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };

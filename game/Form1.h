@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/TopList.h"
+#include "game/Replay.h"
 #include "platform/DXDraw.h"
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
@@ -11,8 +12,10 @@
 #include "platform/Timers.h"
 
 #include <cstdint>
+#include <memory>
 
 struct Menu;
+struct ReplayPlay;
 
 // A one-byte boolean that keeps the byte it holds: any byte but 0 counts as
 // true, and a settings byte such as 07 is written back as 07 until toggled.
@@ -59,6 +62,7 @@ public:
     TDXImageList SestrelList;
     TDXWaveList GameWave;
     TTimer StartTimer;
+    TTimer DemoTimer; // looks once a second whether the main menu has been idle for the demo
 
     // The game state.
     int32_t GradeSum = 0;
@@ -116,6 +120,28 @@ public:
     void TimerTimer(int LagCount);
     void StartTimerTimer();
 
+    // Replays (game/Replays.cpp). Every game played is recorded; a replay is
+    // played through the same tick, watched in the window or verified.
+    ReplayRecorder Recorder;
+    std::unique_ptr<ReplayPlay> Play; // the replay being played instead of a game
+    uint32_t LastPlayTicks = 0;       // the ticks the last verified replay played
+    bool Painting = true;             // zobraz paints (not while verifying or skipping frames)
+    bool DemoOn = true;               // the demo after 30 s idle on the main menu
+    uint64_t DemoIdleMs = 0;          // time on the main menu without a key, for the demo
+    uint64_t DemoPollMs = 0;          // when the demo timer looked last
+    enum WatchEnd { WatchBackToTopList, WatchBackToMainMenu, WatchCloses };
+    void StartRecording(ReplayOrigin origin);
+    void ResumeRecording();
+    // Plays `replay` in the window: silent with the keys named for the demo.
+    void WatchReplay(const Replay& replay, WatchEnd end, bool demo);
+    void EndWatch();
+    // Watches `replay` as the window's only business; the window closes after it.
+    void WatchAlone(const Replay& replay);
+    bool ShowingDemo() const;
+    // Plays `replay` headless to its end; the first difference, or "".
+    std::string VerifyReplay(const Replay& replay);
+    ~TForm1() override;
+
 private:
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
@@ -140,6 +166,20 @@ private:
     void BackToMainMenu();
     // The game loop stopped, to be continued from the main menu.
     void SuspendGame();
+    // The keys a tick reads: the keyboard's (recorded) or the replay's.
+    uint8_t TickKeys();
+    void TickDone();
+    // Keeps the finished game's replay in the data folder; never throws.
+    void KeepReplay();
+    void TimerEvent(int lag);
+    void WatchTick();
+    void WatchKey(uint16_t Key, TShiftState Shift);
+    void DemoTimerTimer();
+    void WatchTopListEntry(int entry);
+    // Sets the game from a replay's start; the next tick is its first.
+    void BeginPlay(const Replay& replay);
+    bool NextPlayTick();
+    void CheckPlay();
 };
 
 // The in-memory copy of the top list.

@@ -57,6 +57,13 @@ void TForm1::SuspendGame()
 
 void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
 {
+    DemoIdleMs = 0;
+    DemoPollMs = App().Clock().NowMs();
+    // A replay on the screen takes every key.
+    if (Play) {
+        WatchKey(Key, Shift);
+        return;
+    }
     MenuSound(Key);
 
     // Alt+Enter switches the display; the Enter still acts below.
@@ -72,7 +79,11 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
     // The screens in a fixed order. A step may switch the screen for the steps
     // after it; a step that goes back to the main menu ends the key, so one key
     // never acts on two menus. Esc comes last and sees the screen as left.
-    if (Screen == ScreenTopList) TopListKey(Key);
+    if (Screen == ScreenTopList) {
+        TopListKey(Key);
+        // 1 to 5: the replay of that entry, when there is one.
+        if (Key >= '1' && Key <= '5') WatchTopListEntry(Key - '1');
+    }
     if (Screen == ScreenOptions && OptionsKey(Key)) return;
     if (Screen == ScreenStudentChoice && StudentChoiceKey(Key)) return;
     if (Screen == ScreenMainMenu) MainMenuKey(Key);
@@ -152,6 +163,7 @@ bool TForm1::StudentChoiceKey(uint16_t Key)
             PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
             NovejProfesor();
             NovaHra();
+            StartRecording(ReplayNewGame);
             SpustHru();
             zobraz();
         } else if (MenuItem == EntryBackFromStudents) {
@@ -186,7 +198,10 @@ void TForm1::MainMenuKey(uint16_t Key)
         scr5();
         break;
     case EntryContinue:
-        if (CanResume) SpustHru();
+        if (CanResume) {
+            ResumeRecording();
+            SpustHru();
+        }
         break;
     case EntryQuit:
         Close();

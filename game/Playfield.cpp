@@ -23,7 +23,7 @@ int32_t AddScore(int32_t score, int32_t points) { return Wrap(int64_t(score) + p
 // One sound of the group, picked at random; with `wait`, returns when it has ended.
 void PlayOneOf(TDXWaveList& list, Catalogue::Group group, bool wait)
 {
-    list.Items(group.First + Random(group.Count)).Play(wait);
+    list.Items(group.First + SoundRandom(group.Count)).Play(wait);
 }
 
 } // namespace
@@ -67,13 +67,15 @@ void TForm1::TimerTimer(int /*LagCount*/)
 {
     // Speed is read at each step: a catch that raises it also speeds up the
     // rocket in the same tick, and a hit in that tick scores with the new value.
-    auto down = [](int vk) { return GetAsyncKeyState(vk) < 0; };
+    // The keys as this tick sees them: the keyboard's, recorded, or a replay's.
+    const uint8_t keys = TickKeys();
+    auto down = [keys](uint8_t key) { return (keys & key) != 0; };
 
     // The student steps whenever it is inside its bound before the step.
-    if (down(VK_RIGHT) && PlayerX < PlayerMaxX) PlayerX = Wrap(int64_t(PlayerX) + Speed + 2);
-    if (down(VK_LEFT) && PlayerX > 0) PlayerX = Wrap(int64_t(PlayerX) - Speed - 2);
+    if (down(TickRight) && PlayerX < PlayerMaxX) PlayerX = Wrap(int64_t(PlayerX) + Speed + 2);
+    if (down(TickLeft) && PlayerX > 0) PlayerX = Wrap(int64_t(PlayerX) - Speed - 2);
 
-    if (down(VK_UP) && !ShotFlying) {
+    if (down(TickUp) && !ShotFlying) {
         ShotX = Wrap(int64_t(PlayerX) + LidiList.Items(StudentIndex).Width() / 2);
         ShotY = PlayerY;
         ShotFlying = true;
@@ -127,10 +129,18 @@ void TForm1::TimerTimer(int /*LagCount*/)
     }
 
     zobraz();
+    TickDone();
 
-    if (Missed >= kMissesPerGame) {
+    // A replay's game ends without a word to the top list.
+    if (Missed >= kMissesPerGame && !Play) {
         Timer.SetEnabled(false);
-        UlozTopList();
+        try {
+            UlozTopList();
+        } catch (...) {
+            KeepReplay();
+            throw;
+        }
+        KeepReplay();
         Screen = ScreenTopList;
         ZobrazTopList();
     }

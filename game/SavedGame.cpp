@@ -145,5 +145,6 @@ void TForm1::load()
     ShotFlying = false;
 
     PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
+    StartRecording(ReplayLoadedGame);
     SpustHru();
 }

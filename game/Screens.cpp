@@ -97,6 +97,11 @@ void TForm1::ZobrazTopList()
 
 void TForm1::zobraz()
 {
+    // A frame that nobody sees: only the blast moves on.
+    if (!Painting) {
+        if (BlastFrame >= 0) --BlastFrame;
+        return;
+    }
     DXDraw1.Fill(clBlack);
     LidiList.Items(StudentIndex).Draw(DXDraw1, PlayerX, PlayerY);
     ProfesorList.Items(TeacherIndex).Draw(DXDraw1, TeacherX, 0);
@@ -123,6 +128,10 @@ void TForm1::zobraz()
     canvas.Font.Color = clYellow;
     canvas.TextOut(220, 280, _("Rychlost: ") + std::to_string(Speed));
     canvas.TextOut(220, 300, _("Tvoje score: ") + std::to_string(Score));
+    if (ShowingDemo()) {
+        canvas.Font.Color = clWhite;
+        canvas.TextOut(60, 440, _("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"));
+    }
     canvas.Release();
     DXDraw1.Flip();
 }

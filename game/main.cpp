@@ -7,6 +7,7 @@
 #include "common/Exception.h"
 #include "common/FolderLock.h"
 #include "game/Form1.h"
+#include "game/Replays.h"
 #include "game/SavedGame.h"
 
 #include <csignal>
@@ -23,15 +24,32 @@ const ProgramHelp Help = {
     "  Enter        choose the entry\n"
     "  Esc          back; on the main menu quit; during a game suspend it\n"
     "  Space        the top five (during a game: suspend it and show them)\n"
-    "  Alt+Enter    full screen or window\n",
+    "  Alt+Enter    full screen or window\n"
+    "Watching a replay: Space four times as fast and back, Esc ends it.\n",
+    "       brelovka --verify FILE | --replay FILE\n",
+    "  --verify FILE   play the replay FILE headless as fast as it goes, print its\n"
+    "                  result and whether it matches (status 0; 1 if not; 2 when\n"
+    "                  FILE is no replay)\n"
+    "  --replay FILE   watch the replay FILE in the window\n"
+    "  --no-demo       no demo game after 30 s on the main menu\n",
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
+    const CommandLine line = ParseCommandLine(argc, argv, GameOptions);
+    if (line.action == CommandLine::Verify) return VerifyReplayFile(line.replayFile, stdout, stderr);
+    if (line.action != CommandLine::Run && line.action != CommandLine::Replay) return AnswerCommandLine(line, Help);
+    Replay watched;
+    if (line.action == CommandLine::Replay) {
+        try {
+            watched = ReadReplayFile(line.replayFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s: %s\n", Help.name, line.replayFile.c_str(), e.what());
+            return 2;
+        }
+    }
 
     // The game's own texts need no catalogue.
     if (line.language != OwnLanguage) UseLanguage(line.language);
@@ -49,6 +67,14 @@ int main(int argc, char** argv)
         Application.ShowException(e);
         return 1;
     }
+    if (line.action == CommandLine::Replay) {
+        // Watching needs no data folder and changes no file.
+        TForm1 Form1(Application);
+        Form1.OnCreate = [&] { Form1.WatchAlone(watched); };
+        Application.CreateForm(Form1);
+        Application.Run(Form1);
+        return 0;
+    }
     try {
         PrepareDataFolder(DataFolderPath(line.dataDir));
     } catch (const std::exception& e) {
@@ -64,6 +90,7 @@ int main(int argc, char** argv)
     }
     Application.Guard([] { RecoverSavedGame(true); });
     TForm1 Form1(Application);
+    Form1.DemoOn = !line.noDemo;
     Application.CreateForm(Form1);
     Application.Run(Form1);
     return 0;

@@ -29,6 +29,13 @@ void Remove(std::vector<T*>& v, T* item)
 
 } // namespace
 
+void ChooseHeadlessDrivers()
+{
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // A driver that does not exist: the sound device stays closed.
+    SDL_setenv("SDL_AUDIODRIVER", "brelovka-silent", 1);
+}
+
 TApplication::TApplication(TClock& clock)
     : Title(TitleFromProgramPath(ProgramPath())),
       sdl_(std::make_unique<Sdl>()),

@@ -26,6 +26,10 @@ public:
     using Exception::Exception;
 };
 
+// For a program that plays the game without showing it: no window will be
+// made and no sound device opened. Call before anything else of the platform.
+void ChooseHeadlessDrivers();
+
 class TApplication {
 public:
     explicit TApplication(TClock& clock);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cmath>
 #include <vector>
 
 #include "common/Random.h"
@@ -14,6 +14,57 @@ std::vector<int> Draw(int n, int count)
     return values;
 }
 
+// The first numbers of PCG32 seeded with state 42 and stream 54, as its
+// authors publish them with their reference implementation.
+TEST(Random, GivesThePublishedSequence)
+{
+    TRandomGenerator g;
+    g.Seed(42, 54);
+    const uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e,
+                                 0xbfc6a3ad, 0x812fff6d, 0xe61f305a, 0xf9384b90, 0x32db86fe, 0x1dc035f9};
+    for (uint32_t value : expected) EXPECT_EQ(g.Next(), value);
+    EXPECT_EQ(g.State().Draws, 12u);
+}
+
+// Below(n) from those numbers, worked out by hand: a number at or above
+// 2^32 mod n gives itself mod n, one below it is drawn again.
+TEST(Random, MapsNumbersOntoTheRange)
+{
+    struct Case {
+        int n;
+        std::vector<int> values;
+        uint64_t draws;
+    };
+    const Case cases[] = {
+        // 2^32 mod 10 = 6: 0xa15c02b7 = 2707161783 gives 3, and so on.
+        {10, {3, 7, 4, 5, 5, 6}, 6},
+        {1, {0, 0, 0}, 3},
+        // 2^32 mod 1431655766 = 1431655764: the 11th and 12th numbers
+        // (853247742, 499135993) are drawn again; the 13th, 3984091174, gives 1120779642.
+        {1431655766,
+         {1275506017, 636657331, 259164292, 779984189, 351915423, 558020034, 354154753, 735750679, 997492142,
+          1317904612, 1120779642},
+         13},
+    };
+    for (const Case& c : cases) {
+        TRandomGenerator g;
+        g.Seed(42, 54);
+        std::vector<int> got;
+        for (size_t i = 0; i < c.values.size(); ++i) got.push_back(g.Below(c.n));
+        EXPECT_EQ(got, c.values) << "n = " << c.n;
+        EXPECT_EQ(g.State().Draws, c.draws) << "n = " << c.n;
+    }
+}
+
+TEST(Random, EmptyRangeGivesZeroWithoutADraw)
+{
+    TRandomGenerator g;
+    g.Seed(1, 1);
+    EXPECT_EQ(g.Below(0), 0);
+    EXPECT_EQ(g.Below(-3), 0);
+    EXPECT_EQ(g.State().Draws, 0u);
+}
+
 TEST(Random, SameSeedSameSequence)
 {
     RandSeed(1234);
@@ -24,24 +75,43 @@ TEST(Random, SameSeedSameSequence)
     EXPECT_NE(Draw(1000, 20), first);
 }
 
-TEST(Random, StaysInRangeAndReachesBothEnds)
+TEST(Random, SpreadsEvenlyOverTheRange)
 {
+    // 60000 draws of each small range: every value within five standard
+    // deviations of its share (a fixed seed, so no test ever flickers).
     RandSeed(7);
-    for (int n : {1, 2, 10, 19}) {
-        std::set<int> seen;
-        for (int value : Draw(n, 2000)) {
+    for (int n : {2, 3, 5, 10, 19}) {
+        std::vector<int> counts(size_t(n), 0);
+        const int total = 60000;
+        for (int value : Draw(n, total)) {
             ASSERT_GE(value, 0);
             ASSERT_LT(value, n);
-            seen.insert(value);
+            ++counts[size_t(value)];
         }
-        EXPECT_EQ(seen.size(), static_cast<size_t>(n)) << "Random(" << n << ")";
+        for (int k = 0; k < n; ++k)
+            EXPECT_NEAR(counts[size_t(k)], total / n, 5 * std::sqrt(total / n)) << "value " << k << " of " << n;
     }
 }
 
-TEST(Random, EmptyRangeGivesZero)
+TEST(Random, StateTakenAndPutBackRepeatsTheSequence)
 {
-    EXPECT_EQ(Random(0), 0);
-    EXPECT_EQ(Random(-3), 0);
+    RandSeed(99);
+    Draw(640, 37);
+    const RandomState saved = GameGenerator().State();
+    EXPECT_EQ(saved.Draws, 37u);
+    const std::vector<int> next = Draw(640, 50);
+    GameGenerator().SetState(saved);
+    EXPECT_EQ(Draw(640, 50), next);
+}
+
+TEST(Random, SoundsDrawFromTheirOwnGenerator)
+{
+    RandSeed(5);
+    const std::vector<int> game = Draw(1000, 10);
+    RandSeed(5);
+    for (int i = 0; i < 25; ++i) SoundRandom(3);
+    EXPECT_EQ(Draw(1000, 10), game);
+    EXPECT_EQ(SoundGenerator().State().Draws, 25u);
 }
 
 TEST(Random, RandomizeGivesDifferentSequences)

@@ -34,6 +34,8 @@ const Text Texts[] = {
     {"Průměr: ", "Average: "},
     {"Rychlost: ", "Speed: "},
     {"Tvoje score: ", "Your score: "},
+    {"← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5",
+     "← → move   ↑ fire   Esc suspend the game   Space TOP 5"},
     {"Cistomat", "Cistomat"},
     {"Zuvez!!!!", "Reset!!!!"},
     {"Konec", "Quit"},
@@ -148,6 +150,7 @@ TEST_F(EnglishTest, EveryEnglishTextFitsWhereItsCzechOneStands)
         {"Missed: 2147483647 grades", 220, 240, 12, 640, 260},
         {_("Rychlost: ") + std::string("65535"), 220, 280, 12, 640, 300},
         {_("Tvoje score: ") + std::string("-2147483648"), 220, 300, 12, 640, 320},
+        {_("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"), 60, 440, 12, 640, 480},
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text);

@@ -103,6 +103,8 @@ public:
         form->Timer.SetEnabled(true);
         form->Missed = 14;
         form->GradeY = 480;
+        // The student stands away from the grade, so that it falls past.
+        form->PlayerX = form->TeacherX >= 320 ? 0 : 566;
         Tick();
     }
     // And those that read.

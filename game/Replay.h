@@ -1,0 +1,110 @@
+// A replay: a game as its starting state and the keys of each tick, with
+// check values on the way and the result at the end. The file layout is in
+// docs/replay-format.md; this is its only reader and writer.
+#pragma once
+
+#include "common/Exception.h"
+#include "common/Random.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The keys a tick reads, as bits.
+enum : uint8_t { TickLeft = 1, TickRight = 2, TickUp = 4 };
+
+// How the recorded game came to be played.
+enum ReplayOrigin : uint8_t { ReplayNewGame = 0, ReplayLoadedGame = 1, ReplayContinuedGame = 2 };
+
+// The game state at the first tick, with the generator's state.
+struct ReplayStart {
+    uint8_t Origin = ReplayNewGame;
+    int32_t GradeSum = 0, GradesCaught = 0, GradeY = 0, TeacherX = 0, PlayerX = 0, ShotY = 0, ShotX = 0;
+    int32_t BlastX = 0, BlastY = 0, FivesCaught = 0, Missed = 0, PlayerMaxX = 0;
+    uint16_t GradeIndex = 0, TeacherIndex = 0, StudentIndex = 0, ShotDown = 0, Speed = 0;
+    int32_t Score = 0;
+    int32_t PlayerY = 0;
+    double Average = 0.0;
+    bool ShotFlying = false;
+    int8_t BlastFrame = -1;
+    RandomState Generator;
+};
+
+// One record after the start.
+struct ReplayRecord {
+    enum Kind : char { Keys = 'K', Check = 'C', Resume = 'R' };
+    Kind Type = Keys;
+    uint8_t KeyBits = 0; // Keys: the keys held
+    uint16_t Speed = 0;  // Resume: the speed the game goes on with
+    uint32_t Ticks = 0;  // Keys: how many ticks; Check: the ticks played so far
+    int32_t Score = 0;   // Check: the score after those ticks
+    uint64_t Draws = 0;  // Check: the generator's draws after them
+};
+
+struct ReplayResult {
+    bool Finished = false; // ended by its last miss, not abandoned
+    int32_t Score = 0;
+    int32_t Caught = 0;
+    uint16_t ShotDown = 0;
+    int32_t Missed = 0;
+    uint32_t Ticks = 0;
+};
+
+struct Replay {
+    std::string GameVersion;
+    ReplayStart Start;
+    std::vector<ReplayRecord> Records;
+    ReplayResult Result;
+};
+
+// What a replay file may hold at most: bigger files and longer games are refused.
+constexpr size_t kMaxReplayBytes = size_t(1) << 20;
+constexpr uint32_t kMaxReplayTicks = uint32_t(1) << 23; // 38 hours at 60 ticks a second
+// Ticks between two check values: five seconds of play.
+constexpr uint32_t kReplayCheckTicks = 300;
+
+// A file refused as a replay. NotAReplay: it does not even begin like one.
+class EReplayFormat : public Exception {
+public:
+    EReplayFormat(const std::string& message, bool notAReplay = false)
+        : Exception(message),
+          NotAReplay(notAReplay)
+    {
+    }
+    bool NotAReplay;
+};
+
+std::vector<uint8_t> EncodeReplay(const Replay& replay);
+// Throws EReplayFormat for anything that is not a well-formed replay.
+Replay DecodeReplay(const uint8_t* data, size_t size);
+
+// Reads a replay file (any regular file that may be read; at most
+// kMaxReplayBytes are looked at). Throws EInOutError or EReplayFormat.
+Replay ReadReplayFile(const std::string& path);
+// Replaces `path` with `bytes` the way every file of the game is written:
+// a temporary file, synced, renamed. Throws EInOutError.
+void WriteReplayFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Records the game in play, tick by tick, in memory; the replay is made when
+// it ends. A game too long for a replay file stops being recorded.
+class ReplayRecorder {
+public:
+    void Begin(const ReplayStart& start, const std::string& gameVersion);
+    bool Active() const { return active_; }
+    // The keys of the tick about to run.
+    void Tick(uint8_t keys);
+    // After the tick: a check value at every kReplayCheckTicks-th tick.
+    void AfterTick(int32_t score, uint64_t draws);
+    // The game was suspended and goes on at `speed`.
+    void Resume(uint16_t speed);
+    // Ends the recording with its result; false when there was none to keep.
+    bool Finish(const ReplayResult& result, Replay& into);
+    void Drop() { active_ = false; }
+
+private:
+    bool active_ = false;
+    bool tooLong_ = false;
+    size_t bytes_ = 0;
+    Replay replay_;
+};

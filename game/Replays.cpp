@@ -1,0 +1,454 @@
+// Replays in the game: every game played is recorded from its start, through
+// suspends, to its end, and kept in the data folder's "replays" folder; a
+// replay is played through the game's own tick, watched in the window (from
+// the command line, from the top five, or as the demo) or verified headless.
+#include "game/Replays.h"
+
+#include "assets/Embedded.h"
+#include "common/CommandLine.h"
+#include "game/Form1.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+constexpr int kMissesPerGame = 15;
+constexpr int kWatchSpeedUp = 4;
+constexpr int kHoldFrames = 90; // the last frame stays a moment and a half
+constexpr uint64_t kDemoIdleMs = 30000;
+constexpr uint64_t kDemoLookMs = 1500; // the most one look of the demo timer counts
+
+const char* const kReplayFolder = "replays";
+
+ReplayStart StartOf(const TForm1& f, ReplayOrigin origin)
+{
+    ReplayStart s;
+    s.Origin = origin;
+    s.GradeSum = f.GradeSum;
+    s.GradesCaught = f.GradesCaught;
+    s.GradeY = f.GradeY;
+    s.TeacherX = f.TeacherX;
+    s.PlayerX = f.PlayerX;
+    s.ShotY = f.ShotY;
+    s.ShotX = f.ShotX;
+    s.BlastX = f.BlastX;
+    s.BlastY = f.BlastY;
+    s.FivesCaught = f.FivesCaught;
+    s.Missed = f.Missed;
+    s.PlayerMaxX = f.PlayerMaxX;
+    s.GradeIndex = f.GradeIndex;
+    s.TeacherIndex = f.TeacherIndex;
+    s.StudentIndex = f.StudentIndex;
+    s.ShotDown = f.ShotDown;
+    s.Speed = f.Speed;
+    s.Score = f.Score;
+    s.PlayerY = f.PlayerY;
+    s.Average = f.Average;
+    s.ShotFlying = f.ShotFlying;
+    s.BlastFrame = f.BlastFrame;
+    s.Generator = GameGenerator().State();
+    return s;
+}
+
+void ApplyStart(TForm1& f, const ReplayStart& s)
+{
+    f.GradeSum = s.GradeSum;
+    f.GradesCaught = s.GradesCaught;
+    f.GradeY = s.GradeY;
+    f.TeacherX = s.TeacherX;
+    f.PlayerX = s.PlayerX;
+    f.ShotY = s.ShotY;
+    f.ShotX = s.ShotX;
+    f.BlastX = s.BlastX;
+    f.BlastY = s.BlastY;
+    f.FivesCaught = s.FivesCaught;
+    f.Missed = s.Missed;
+    f.PlayerMaxX = s.PlayerMaxX;
+    f.GradeIndex = s.GradeIndex;
+    f.TeacherIndex = s.TeacherIndex;
+    f.StudentIndex = s.StudentIndex;
+    f.ShotDown = s.ShotDown;
+    f.Speed = s.Speed;
+    f.Score = s.Score;
+    f.PlayerY = s.PlayerY;
+    f.Average = s.Average;
+    f.ShotFlying = s.ShotFlying;
+    f.BlastFrame = s.BlastFrame;
+    GameGenerator().SetState(s.Generator);
+}
+
+std::string Hex(const uint8_t* bytes, size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+    return s;
+}
+
+} // namespace
+
+std::string ReplayFileOfEntry(const TopListEntry& entry)
+{
+    uint8_t record[TopListRecordSize];
+    EncodeTopListEntry(entry, record);
+    return std::string(kReplayFolder) + "/top-" + Hex(record, sizeof record) + ".rpl";
+}
+
+std::string LastReplayFile() { return std::string(kReplayFolder) + "/last.rpl"; }
+
+Replay DemoReplay() { return DecodeReplay(DemoReplayFile.Data, DemoReplayFile.Size); }
+
+void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry, const TTopList& list)
+{
+    // A folder made for a replay that could not be written goes again.
+    const bool made = mkdir(kReplayFolder, 0777) == 0;
+    try {
+        WriteReplayFile(LastReplayFile(), bytes);
+    } catch (...) {
+        if (made) rmdir(kReplayFolder);
+        throw;
+    }
+    std::set<std::string> keep = {LastReplayFile()};
+    bool entered = false;
+    uint8_t mine[TopListRecordSize], theirs[TopListRecordSize];
+    EncodeTopListEntry(entry, mine);
+    for (const TopListEntry& e : list) {
+        keep.insert(ReplayFileOfEntry(e));
+        EncodeTopListEntry(e, theirs);
+        if (std::equal(mine, mine + sizeof mine, theirs)) entered = true;
+    }
+    if (entered) WriteReplayFile(ReplayFileOfEntry(entry), bytes);
+    // Everything else in the folder goes: replays of entries that left the
+    // top five, and temporaries that a crash left behind.
+    if (DIR* dir = opendir(kReplayFolder)) {
+        std::vector<std::string> gone;
+        while (const dirent* e = readdir(dir)) {
+            const std::string path = std::string(kReplayFolder) + "/" + e->d_name;
+            struct stat info;
+            if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !keep.count(path)) gone.push_back(path);
+        }
+        closedir(dir);
+        for (const std::string& path : gone) std::remove(path.c_str());
+    }
+}
+
+TForm1::~TForm1() = default;
+
+bool TForm1::ShowingDemo() const { return Play && Play->Demo; }
+
+void TForm1::StartRecording(ReplayOrigin origin) { Recorder.Begin(StartOf(*this, origin), ProjectVersion()); }
+
+void TForm1::ResumeRecording()
+{
+    if (Recorder.Active())
+        Recorder.Resume(Speed);
+    else
+        StartRecording(ReplayContinuedGame);
+}
+
+uint8_t TForm1::TickKeys()
+{
+    if (Play) {
+        --Play->RunLeft;
+        ++Play->Ticks;
+        return Play->Keys;
+    }
+    uint8_t keys = 0;
+    if (GetAsyncKeyState(VK_LEFT) < 0) keys |= TickLeft;
+    if (GetAsyncKeyState(VK_RIGHT) < 0) keys |= TickRight;
+    if (GetAsyncKeyState(VK_UP) < 0) keys |= TickUp;
+    Recorder.Tick(keys);
+    return keys;
+}
+
+void TForm1::TickDone()
+{
+    if (Play)
+        CheckPlay();
+    else
+        Recorder.AfterTick(Score, GameGenerator().State().Draws);
+}
+
+void TForm1::KeepReplay()
+{
+    ReplayResult result;
+    result.Finished = true;
+    result.Score = Score;
+    result.Caught = GradesCaught;
+    result.ShotDown = ShotDown;
+    result.Missed = Missed;
+    Replay replay;
+    if (!Recorder.Finish(result, replay)) return;
+    // A replay that cannot be kept costs the player nothing but the replay.
+    try {
+        TopListEntry entry{};
+        entry.StudentIndex = StudentIndex;
+        entry.Score = Score;
+        entry.Average = RoundAverage(Average);
+        TTopList list{};
+        ReadTopList(TopListFileName, list);
+        KeepFinishedReplay(EncodeReplay(replay), entry, list);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brelovka: the replay was not kept: %s\n", e.what());
+    }
+}
+
+void TForm1::BeginPlay(const Replay& replay)
+{
+    Play = std::make_unique<ReplayPlay>();
+    Play->Data = replay;
+    ApplyStart(*this, replay.Start);
+}
+
+namespace {
+
+void Compare(TForm1& f, ReplayPlay& p, const ReplayRecord& check)
+{
+    if (!p.Mismatch.empty()) return;
+    const uint64_t draws = GameGenerator().State().Draws;
+    if (check.Score == f.Score && check.Draws == draws) return;
+    p.Mismatch = "tick " + std::to_string(p.Ticks) + ": score " + std::to_string(f.Score) + ", draws " +
+                 std::to_string(draws) + "; recorded score " + std::to_string(check.Score) + ", draws " +
+                 std::to_string(check.Draws);
+}
+
+} // namespace
+
+bool TForm1::NextPlayTick()
+{
+    ReplayPlay& p = *Play;
+    while (p.RunLeft == 0) {
+        if (p.Next >= p.Data.Records.size()) return false;
+        const ReplayRecord& r = p.Data.Records[p.Next++];
+        switch (r.Type) {
+        case ReplayRecord::Keys:
+            p.Keys = r.KeyBits;
+            p.RunLeft = r.Ticks;
+            break;
+        case ReplayRecord::Check:
+            Compare(*this, p, r);
+            break;
+        case ReplayRecord::Resume:
+            // Continued from the main menu, at the speed of that moment.
+            Speed = r.Speed;
+            zobraz();
+            break;
+        }
+    }
+    return true;
+}
+
+void TForm1::CheckPlay()
+{
+    ReplayPlay& p = *Play;
+    while (p.RunLeft == 0 && p.Next < p.Data.Records.size() && p.Data.Records[p.Next].Type == ReplayRecord::Check)
+        Compare(*this, p, p.Data.Records[p.Next++]);
+}
+
+std::string TForm1::VerifyReplay(const Replay& replay)
+{
+    BeginPlay(replay);
+    Painting = false;
+    Screen = ScreenPlaying;
+    bool ended = false;
+    while (Play->Mismatch.empty() && NextPlayTick()) {
+        if (ended) {
+            Play->Mismatch = "tick " + std::to_string(Play->Ticks) + ": the game has ended, the replay goes on";
+            break;
+        }
+        try {
+            TimerTimer(1);
+        } catch (const std::exception& e) {
+            Play->Mismatch = "tick " + std::to_string(Play->Ticks) + ": " + e.what();
+            break;
+        }
+        ended = Missed >= kMissesPerGame;
+    }
+    std::string mismatch = Play->Mismatch;
+    LastPlayTicks = Play->Ticks;
+    const ReplayResult& r = replay.Result;
+    if (mismatch.empty() && (r.Score != Score || r.Caught != GradesCaught || r.ShotDown != ShotDown ||
+                             r.Missed != Missed || r.Ticks != Play->Ticks || r.Finished != ended))
+        mismatch = "tick " + std::to_string(Play->Ticks) + ": the result differs: score " + std::to_string(Score) +
+                   ", caught " + std::to_string(GradesCaught) + ", shot down " + std::to_string(ShotDown) +
+                   ", missed " + std::to_string(Missed) + (ended ? ", ended" : ", not ended") +
+                   "; recorded score " + std::to_string(r.Score) + ", caught " + std::to_string(r.Caught) +
+                   ", shot down " + std::to_string(r.ShotDown) + ", missed " + std::to_string(r.Missed) + ", ticks " +
+                   std::to_string(r.Ticks) + (r.Finished ? ", ended" : ", not ended");
+    Play.reset();
+    Painting = true;
+    return mismatch;
+}
+
+void TForm1::WatchReplay(const Replay& replay, WatchEnd end, bool demo)
+{
+    // What the watching interrupts comes back as it was when it ends.
+    const ReplayStart saved = StartOf(*this, ReplayNewGame);
+    const int8_t screen = Screen, menuItem = MenuItem;
+    const int32_t cursorY = CursorY;
+    const ByteBool soundOn = SoundOn;
+    const bool canResume = CanResume, timer = Timer.Enabled();
+
+    BeginPlay(replay);
+    ReplayPlay& p = *Play;
+    p.Watching = true;
+    p.Demo = demo;
+    p.End = end;
+    p.SavedGame = saved;
+    p.SavedScreen = screen;
+    p.SavedMenuItem = menuItem;
+    p.SavedCursorY = cursorY;
+    p.SavedSoundOn = soundOn;
+    p.SavedCanResume = canResume;
+    p.SavedTimer = timer;
+    if (demo) SoundOn = false;
+    Screen = ScreenPlaying;
+    Timer.SetEnabled(true);
+    // Before the window is up (--replay), the first tick paints.
+    if (DXDraw1.CanDraw()) zobraz();
+}
+
+void TForm1::EndWatch()
+{
+    std::unique_ptr<ReplayPlay> p = std::move(Play);
+    Painting = true;
+    ApplyStart(*this, p->SavedGame);
+    Screen = p->SavedScreen;
+    MenuItem = p->SavedMenuItem;
+    CursorY = p->SavedCursorY;
+    SoundOn = p->SavedSoundOn;
+    CanResume = p->SavedCanResume;
+    Timer.SetEnabled(p->SavedTimer);
+    DemoIdleMs = 0;
+    DemoPollMs = App().Clock().NowMs();
+    switch (p->End) {
+    case WatchBackToTopList:
+        ZobrazTopList();
+        break;
+    case WatchBackToMainMenu:
+        scr1();
+        break;
+    case WatchCloses:
+        Close();
+        break;
+    }
+}
+
+void TForm1::TimerEvent(int lag)
+{
+    if (Play && Play->Watching)
+        WatchTick();
+    else
+        TimerTimer(lag);
+}
+
+void TForm1::WatchTick()
+{
+    ReplayPlay& p = *Play;
+    if (p.Ended) {
+        // The last frame again, at the pace of the display, for a moment.
+        if (++p.Hold >= kHoldFrames)
+            EndWatch();
+        else
+            zobraz();
+        return;
+    }
+    for (int i = 0; i < p.SpeedUp && !p.Ended; ++i) {
+        Painting = i + 1 == p.SpeedUp;
+        if (!NextPlayTick()) {
+            p.Ended = true;
+            break;
+        }
+        TimerTimer(1);
+        if (Missed >= kMissesPerGame) p.Ended = true;
+    }
+    Painting = true;
+}
+
+void TForm1::WatchKey(uint16_t Key, TShiftState Shift)
+{
+    // The demo gives way to any key, which does nothing else.
+    if (Play->Demo) {
+        EndWatch();
+        return;
+    }
+    if ((Shift & ssAlt) && Key == VK_RETURN)
+        FullScreen();
+    else if (Key == VK_ESCAPE)
+        EndWatch();
+    else if (Key == VK_SPACE)
+        Play->SpeedUp = Play->SpeedUp == 1 ? kWatchSpeedUp : 1;
+}
+
+void TForm1::WatchTopListEntry(int entry)
+{
+    const std::string path = ReplayFileOfEntry(TopList[size_t(entry)]);
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return; // no replay for this entry: the key does nothing
+    WatchReplay(ReadReplayFile(path), WatchBackToTopList, false);
+}
+
+void TForm1::DemoTimerTimer()
+{
+    // Idle time counts while the main menu is up and the loop runs: a modal
+    // error box, which holds the loop, counts for no more than one look.
+    const uint64_t now = App().Clock().NowMs();
+    const uint64_t since = now > DemoPollMs ? now - DemoPollMs : 0;
+    DemoPollMs = now;
+    if (!DemoOn || Play || Screen != ScreenMainMenu) {
+        DemoIdleMs = 0;
+        return;
+    }
+    DemoIdleMs += std::min<uint64_t>(since, kDemoLookMs);
+    if (DemoIdleMs < kDemoIdleMs) return;
+    Replay demo;
+    try {
+        demo = DemoReplay();
+    } catch (...) {
+        DemoOn = false; // said once, not every second
+        throw;
+    }
+    WatchReplay(demo, WatchBackToMainMenu, true);
+}
+
+void TForm1::WatchAlone(const Replay& replay)
+{
+    StartTimer.SetEnabled(false);
+    DemoTimer.SetEnabled(false);
+    SoundOn = true;
+    WatchReplay(replay, WatchCloses, false);
+}
+
+int VerifyReplayFile(const std::string& path, std::FILE* out, std::FILE* err)
+{
+    Replay replay;
+    try {
+        replay = ReadReplayFile(path);
+    } catch (const std::exception& e) {
+        std::fprintf(err, "brelovka: %s: %s\n", path.c_str(), e.what());
+        return 2;
+    }
+    ChooseHeadlessDrivers();
+    TSystemClock clock;
+    TApplication app(clock);
+    app.ErrorBox = [err](const std::string&, const std::string& text) { std::fprintf(err, "brelovka: %s\n", text.c_str()); };
+    TForm1 form(app);
+    const std::string mismatch = form.VerifyReplay(replay);
+    std::fprintf(out, "score %d\ncaught %d\nshot down %d\nmissed %d\nticks %u\n", int(form.Score),
+                 int(form.GradesCaught), int(form.ShotDown), int(form.Missed), unsigned(form.LastPlayTicks));
+    if (mismatch.empty()) {
+        std::fprintf(out, "ok\n");
+        return 0;
+    }
+    std::fprintf(out, "differs at %s\n", mismatch.c_str());
+    return 1;
+}

@@ -1,0 +1,52 @@
+// Where the game keeps its replays, and the bundled demo.
+#pragma once
+
+#include "common/TopList.h"
+#include "game/Form1.h"
+#include "game/Replay.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// In the data folder: "replays/last.rpl", the last finished game, and
+// "replays/top-<the entry's 16 bytes in hex>.rpl" for each top-five entry.
+std::string LastReplayFile();
+std::string ReplayFileOfEntry(const TopListEntry& entry);
+
+// Keeps a finished game's replay as the last one, and as the replay of its
+// entry when `entry` stands in `list`; removes every other file of the
+// replays folder. Throws EInOutError.
+void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry, const TTopList& list);
+
+// --verify: plays the replay file headless and prints its result; 0 when it
+// matches its recording, 1 when not, 2 when the file is no readable replay.
+int VerifyReplayFile(const std::string& path, std::FILE* out, std::FILE* err);
+
+// The demo game built into the program.
+Replay DemoReplay();
+
+// A replay being played in place of a game, and what it interrupted.
+struct ReplayPlay {
+    Replay Data;
+    size_t Next = 0;      // the record to read next
+    uint32_t RunLeft = 0; // ticks left with the current keys
+    uint8_t Keys = 0;
+    uint32_t Ticks = 0; // ticks played
+    std::string Mismatch;
+
+    // Watching in the window.
+    bool Watching = false;
+    bool Demo = false;
+    bool Ended = false;
+    int Hold = 0;
+    int SpeedUp = 1;
+    TForm1::WatchEnd End = TForm1::WatchBackToTopList;
+    // The game and the screen that the watching interrupted.
+    ReplayStart SavedGame;
+    int8_t SavedScreen = 0, SavedMenuItem = 0;
+    int32_t SavedCursorY = 0;
+    ByteBool SavedSoundOn;
+    bool SavedCanResume = false, SavedTimer = false;
+};
+

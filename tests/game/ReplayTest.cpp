@@ -1,0 +1,479 @@
+// Replays: the file layout, its refusals, and the game that records, keeps,
+// verifies and shows them.
+#include "GameFixture.h"
+
+#include "common/Random.h"
+#include "game/Menus.h"
+#include "game/Replays.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+// A replay written out byte by byte from the layout in docs/replay-format.md.
+const Bytes kPinned = {
+    'B', 'R', 'L', 'R', 'E', 'P', 'L', 'Y', // magic
+    0x01, 0x00,                             // format 1
+    0x05, '1', '.', '2', '.', '3',          // game version "1.2.3"
+    0x01,                                   // loaded game
+    0x07, 0x00, 0x00, 0x00,                 // GradeSum 7
+    0x03, 0x00, 0x00, 0x00,                 // GradesCaught 3
+    0x64, 0x00, 0x00, 0x00,                 // GradeY 100
+    0xC8, 0x00, 0x00, 0x00,                 // TeacherX 200
+    0x2C, 0x01, 0x00, 0x00,                 // PlayerX 300
+    0xFC, 0xFF, 0xFF, 0xFF,                 // ShotY -4
+    0x05, 0x00, 0x00, 0x00,                 // ShotX 5
+    0x06, 0x00, 0x00, 0x00,                 // BlastX 6
+    0x07, 0x00, 0x00, 0x00,                 // BlastY 7
+    0x01, 0x00, 0x00, 0x00,                 // FivesCaught 1
+    0x02, 0x00, 0x00, 0x00,                 // Missed 2
+    0x36, 0x02, 0x00, 0x00,                 // PlayerMaxX 566
+    0x04, 0x00,                             // GradeIndex 4
+    0x09, 0x00,                             // TeacherIndex 9
+    0x13, 0x00,                             // StudentIndex 19
+    0x02, 0x01,                             // ShotDown 258
+    0x03, 0x00,                             // Speed 3
+    0xA8, 0xFD, 0xFF, 0xFF,                 // Score -600
+    0x96, 0x01, 0x00, 0x00,                 // PlayerY 406
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x40, // Average 2.5
+    0x01,                                           // a rocket in flight
+    0xFF,                                           // BlastFrame -1
+    0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, // generator state
+    0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // generator stream
+    0x2C, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // generator draws 300
+    'K', 0x05, 0x2C, 0x01, 0x00, 0x00,              // left and up, 300 ticks
+    'C', 0x2C, 0x01, 0x00, 0x00, 0xA8, 0xFD, 0xFF, 0xFF, 0x2D, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    'R', 0x04, 0x00,                                // continued at speed 4
+    'K', 0x00, 0x02, 0x00, 0x00, 0x00,              // no key, 2 ticks
+    'E', 0x01, 0xA8, 0xFD, 0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00, 0x02, 0x01, 0x02, 0x00, 0x00, 0x00, 0x2E, 0x01, 0x00,
+    0x00, // finished: score -600, caught 3, shot down 258, missed 2, 302 ticks
+};
+
+Replay PinnedReplay()
+{
+    Replay r;
+    r.GameVersion = "1.2.3";
+    ReplayStart& s = r.Start;
+    s.Origin = ReplayLoadedGame;
+    s.GradeSum = 7, s.GradesCaught = 3, s.GradeY = 100, s.TeacherX = 200, s.PlayerX = 300, s.ShotY = -4;
+    s.ShotX = 5, s.BlastX = 6, s.BlastY = 7, s.FivesCaught = 1, s.Missed = 2, s.PlayerMaxX = 566;
+    s.GradeIndex = 4, s.TeacherIndex = 9, s.StudentIndex = 19, s.ShotDown = 258, s.Speed = 3;
+    s.Score = -600, s.PlayerY = 406, s.Average = 2.5, s.ShotFlying = true, s.BlastFrame = -1;
+    s.Generator = {0x0102030405060708u, 0x11, 300};
+    ReplayRecord run1{ReplayRecord::Keys, TickLeft | TickUp, 0, 300, 0, 0};
+    ReplayRecord check{ReplayRecord::Check, 0, 0, 300, -600, 301};
+    ReplayRecord resume{ReplayRecord::Resume, 0, 4, 0, 0, 0};
+    ReplayRecord run2{ReplayRecord::Keys, 0, 0, 2, 0, 0};
+    r.Records = {run1, check, resume, run2};
+    r.Result = {true, -600, 3, 258, 2, 302};
+    return r;
+}
+
+bool Same(const ReplayRecord& a, const ReplayRecord& b)
+{
+    return a.Type == b.Type && a.KeyBits == b.KeyBits && a.Speed == b.Speed && a.Ticks == b.Ticks &&
+           a.Score == b.Score && a.Draws == b.Draws;
+}
+
+TEST(ReplayFormat, WritesThePinnedBytes) { EXPECT_EQ(EncodeReplay(PinnedReplay()), kPinned); }
+
+TEST(ReplayFormat, ReadsThePinnedBytes)
+{
+    const Replay r = DecodeReplay(kPinned.data(), kPinned.size());
+    const Replay e = PinnedReplay();
+    EXPECT_EQ(r.GameVersion, "1.2.3");
+    EXPECT_EQ(EncodeReplay(r), kPinned);
+    // Field by field too, so that a reader and writer wrong alike do not pass.
+    EXPECT_EQ(r.Start.Origin, ReplayLoadedGame);
+    EXPECT_EQ(r.Start.ShotY, -4);
+    EXPECT_EQ(r.Start.PlayerMaxX, 566);
+    EXPECT_EQ(r.Start.ShotDown, 258);
+    EXPECT_EQ(r.Start.Score, -600);
+    EXPECT_EQ(r.Start.Average, 2.5);
+    EXPECT_TRUE(r.Start.ShotFlying);
+    EXPECT_EQ(r.Start.BlastFrame, -1);
+    EXPECT_EQ(r.Start.Generator.State, 0x0102030405060708u);
+    EXPECT_EQ(r.Start.Generator.Draws, 300u);
+    ASSERT_EQ(r.Records.size(), e.Records.size());
+    for (size_t i = 0; i < r.Records.size(); ++i) EXPECT_TRUE(Same(r.Records[i], e.Records[i])) << "record " << i;
+    EXPECT_TRUE(r.Result.Finished);
+    EXPECT_EQ(r.Result.ShotDown, 258);
+    EXPECT_EQ(r.Result.Ticks, 302u);
+}
+
+TEST(ReplayFormat, RefusesWhatIsNotAWellFormedReplay)
+{
+    // Offsets into kPinned: the start at 16, the records at 117, the result at 149.
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> change;
+        bool notAReplay;
+        const char* message;
+    };
+    auto at = [](size_t offset, std::initializer_list<uint8_t> bytes) {
+        return [=](Bytes& b) { std::copy(bytes.begin(), bytes.end(), b.begin() + long(offset)); };
+    };
+    const Case cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }, true, "not a replay"},
+        {"another magic", at(7, {'Z'}), true, "not a replay"},
+        {"format 2", at(8, {2}), false, "format 2 is not known"},
+        {"no game version", at(10, {0}), false, "game version"},
+        {"game version too long", at(10, {33}), false, "game version"},
+        {"unprintable game version", at(12, {0x01}), false, "game version"},
+        {"origin 3", at(16, {3}), false, "origin"},
+        {"grade 6", at(65, {5}), false, "grade"},
+        {"teacher 11", at(67, {10}), false, "teacher"},
+        {"student 21", at(69, {20}), false, "student"},
+        {"rocket flag 2", at(91, {2}), false, "rocket"},
+        {"even stream", at(101, {0x10}), false, "generator"},
+        {"unknown keys", at(118, {8}), false, "keys"},
+        {"a run of no ticks", at(119, {0, 0, 0, 0}), false, "ticks"},
+        {"a run of 2^32 - 1 ticks", at(119, {0xFF, 0xFF, 0xFF, 0xFF}), false, "ticks"},
+        {"runs beyond the longest game", at(119, {0x01, 0x00, 0x80, 0x00}), false, "ticks"},
+        {"a check out of place", at(124, {0x2B}), false, "check value"},
+        {"an unknown record", at(140, {'X'}), false, "unknown record"},
+        {"no end", [](Bytes& b) { b.resize(149); }, false, "no end"},
+        {"a result that miscounts", at(166, {0x2F}), false, "does not count"},
+        {"a result flag 2", at(150, {2}), false, "result"},
+        {"a byte after the result", [](Bytes& b) { b.push_back(0); }, false, "goes on after"},
+        {"too big", [](Bytes& b) { b.resize(kMaxReplayBytes + 1); }, false, "too big"},
+    };
+    for (const Case& c : cases) {
+        Bytes b = kPinned;
+        c.change(b);
+        try {
+            DecodeReplay(b.data(), b.size());
+            ADD_FAILURE() << c.name << ": taken";
+        } catch (const EReplayFormat& e) {
+            EXPECT_EQ(e.NotAReplay, c.notAReplay) << c.name;
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    // Cut anywhere, it is refused.
+    for (size_t size = 0; size < kPinned.size(); ++size)
+        EXPECT_THROW(DecodeReplay(kPinned.data(), size), EReplayFormat) << size << " bytes";
+}
+
+// In a private working folder.
+class ReplayFile : public InTempDir {};
+
+TEST_F(ReplayFile, Refusals)
+{
+    // Not a regular file, missing, or too big to be one.
+    EXPECT_THROW(ReadReplayFile("."), EInOutError);
+    EXPECT_THROW(ReadReplayFile("missing.rpl"), EInOutError);
+    Bytes big = kPinned;
+    big.resize(kMaxReplayBytes * 3);
+    WriteBytes("big.rpl", big);
+    EXPECT_THROW(ReadReplayFile("big.rpl"), EReplayFormat);
+    WriteBytes("good.rpl", kPinned);
+    chmod("good.rpl", 0444); // a replay that may only be read is watched all the same
+    EXPECT_EQ(EncodeReplay(ReadReplayFile("good.rpl")), kPinned);
+}
+
+class ReplayTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Create();
+    }
+    // Plays on with keys that change every few ticks until the game ends.
+    void PlayToTheEnd(unsigned seed)
+    {
+        uint32_t x = seed;
+        form->Painting = false; // the game is the same, and the test quicker
+        for (int i = 0; i < 200000 && form->Screen == ScreenPlaying && form->Timer.Enabled(); ++i) {
+            if (i % 7 == 0) {
+                x = x * 1103515245u + 12345u;
+                Hold(VK_LEFT, (x >> 16) & 1);
+                Hold(VK_RIGHT, (x >> 17) & 1);
+                Hold(VK_UP, (x >> 18) & 1);
+            }
+            Tick();
+        }
+        KeyState.fill(false);
+        form->Painting = true;
+    }
+    void Play(int ticks)
+    {
+        form->Painting = false;
+        for (int i = 0; i < ticks; ++i) {
+            Hold(VK_RIGHT, (i / 40) % 2 == 0);
+            Hold(VK_LEFT, (i / 40) % 2 == 1);
+            Hold(VK_UP, i % 3 == 0);
+            Tick();
+        }
+        KeyState.fill(false);
+        form->Painting = true;
+    }
+    void OnMainMenuEntry(int entry)
+    {
+        while (form->MenuItem != entry) Key(VK_DOWN);
+    }
+    // Every file of the folder and below, with its bytes.
+    std::map<std::string, Bytes> Files()
+    {
+        std::map<std::string, Bytes> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+            if (e.is_regular_file()) files[e.path().string()] = ReadBytes(e.path().string());
+        return files;
+    }
+};
+
+TEST_F(ReplayTest, AGamePlayedIsKeptAndVerifiesToItsResult)
+{
+    StartGame();
+    PlayToTheEnd(1);
+    ASSERT_EQ(form->Screen, ScreenTopList);
+    const Replay r = ReadReplayFile(LastReplayFile());
+    EXPECT_EQ(r.Start.Origin, ReplayNewGame);
+    EXPECT_TRUE(r.Result.Finished);
+    EXPECT_EQ(r.Result.Score, form->Score);
+    EXPECT_EQ(r.Result.Missed, 15);
+    const int32_t score = form->Score, caught = form->GradesCaught;
+    // Played again from nothing but the file.
+    RandSeed(999);
+    EXPECT_EQ(form->VerifyReplay(r), "");
+    EXPECT_EQ(form->Score, score);
+    EXPECT_EQ(form->GradesCaught, caught);
+    EXPECT_EQ(form->LastPlayTicks, r.Result.Ticks);
+    EXPECT_EQ(ReadBytes(TopListFileName).size(), 80u);
+}
+
+TEST_F(ReplayTest, AChangedCheckValueNamesItsTick)
+{
+    StartGame();
+    PlayToTheEnd(2);
+    Replay r = ReadReplayFile(LastReplayFile());
+    ASSERT_GT(r.Result.Ticks, 600u);
+    for (ReplayRecord& rec : r.Records)
+        if (rec.Type == ReplayRecord::Check && rec.Ticks == 600) rec.Score += 1;
+    EXPECT_EQ(form->VerifyReplay(r).substr(0, 10), "tick 600: ");
+    // A key changed in the middle changes the game from there on.
+    Replay k = ReadReplayFile(LastReplayFile());
+    k.Records[k.Records.size() / 2].KeyBits ^= TickUp | TickRight;
+    EXPECT_NE(form->VerifyReplay(k), "");
+}
+
+TEST_F(ReplayTest, TheSoundSettingChangesNoGame)
+{
+    Bytes replays[2];
+    for (int sound = 0; sound < 2; ++sound) {
+        form->SoundOn = sound == 1;
+        form->CanResume = false;
+        // What a new game leaves as it was (and never looks at) alike in both.
+        form->ShotX = form->ShotY = form->BlastX = form->BlastY = 0;
+        RandSeed(31);
+        Key(VK_ESCAPE); // from the top list (or nothing) to the main menu
+        form->Screen = ScreenMainMenu;
+        form->MenuItem = 1;
+        form->CursorY = 68;
+        StartGame();
+        PlayToTheEnd(3);
+        replays[sound] = ReadBytes(LastReplayFile());
+    }
+    ASSERT_EQ(replays[0].size(), replays[1].size());
+    EXPECT_EQ(replays[0], replays[1]);
+}
+
+TEST_F(ReplayTest, SuspendsAndASpeedChangedMeanwhileAreRecorded)
+{
+    StartGame();
+    Play(200);
+    Key(VK_ESCAPE);
+    // Options, speed up by one (from the stored 3), back, continue.
+    OnMainMenuEntry(EntryOptions);
+    Key(VK_RETURN);
+    Keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE});
+    OnMainMenuEntry(EntryContinue);
+    Key(VK_RETURN);
+    ASSERT_EQ(form->Speed, 4);
+    Play(100);
+    Key(VK_SPACE); // suspended again, the top five shown
+    Key(VK_ESCAPE);
+    OnMainMenuEntry(EntryContinue);
+    Key(VK_RETURN);
+    PlayToTheEnd(4);
+    const Replay r = ReadReplayFile(LastReplayFile());
+    std::vector<uint16_t> resumes;
+    for (const ReplayRecord& rec : r.Records)
+        if (rec.Type == ReplayRecord::Resume) resumes.push_back(rec.Speed);
+    EXPECT_EQ(resumes, (std::vector<uint16_t>{4, 4}));
+    EXPECT_EQ(form->VerifyReplay(r), "");
+}
+
+TEST_F(ReplayTest, ALoadedGameIsRecordedFromTheLoadedState)
+{
+    StartGame();
+    Play(300);
+    Key(VK_ESCAPE);
+    OnMainMenuEntry(EntrySave);
+    Key(VK_RETURN);
+    const int32_t score = form->Score;
+    OnMainMenuEntry(EntryLoad);
+    Key(VK_RETURN);
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    PlayToTheEnd(5);
+    const Replay r = ReadReplayFile(LastReplayFile());
+    EXPECT_EQ(r.Start.Origin, ReplayLoadedGame);
+    EXPECT_EQ(r.Start.Score, score);
+    EXPECT_EQ(form->VerifyReplay(r), "");
+}
+
+TEST_F(ReplayTest, KeepsTheLastGameAndOneReplayPerTopFiveEntry)
+{
+    auto entry = [](uint16_t student, int32_t score) {
+        TopListEntry e{};
+        e.StudentIndex = student;
+        e.Score = score;
+        e.Average = 1.5;
+        return e;
+    };
+    TTopList before = {entry(1, 500), entry(2, 400), entry(3, 300), entry(4, 200), entry(5, 100)};
+    std::filesystem::create_directory("replays");
+    for (const TopListEntry& e : before) WriteBytes(ReplayFileOfEntry(e), {1});
+    WriteBytes("replays/last.rpl.Ab12Cd", {2}); // a temporary a crash left
+    WriteBytes("replays/top-stale.rpl", {3});
+    const TopListEntry mine = entry(7, 350);
+    const TTopList after = {before[0], before[1], mine, before[2], before[3]};
+    KeepFinishedReplay(kPinned, mine, after);
+    std::vector<std::string> expected = {LastReplayFile()};
+    for (const TopListEntry& e : after) expected.push_back(ReplayFileOfEntry(e));
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> kept;
+    for (const std::string& name : FolderEntries("replays")) kept.push_back("replays/" + name);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(ReadBytes(ReplayFileOfEntry(mine)), kPinned);
+    EXPECT_EQ(ReadBytes(LastReplayFile()), kPinned);
+    EXPECT_EQ(ReadBytes(ReplayFileOfEntry(before[0])), Bytes{1});
+    // A game below all five is only the last one.
+    KeepFinishedReplay(kPinned, entry(8, 5), after);
+    EXPECT_EQ(FolderEntries("replays").size(), 6u);
+}
+
+TEST_F(ReplayTest, AFullDiskCostsOnlyTheReplay)
+{
+    // The folder for replays is taken by a file: the game ends as ever.
+    WriteBytes("replays", {0});
+    StartGame();
+    PlayToTheEnd(6);
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(ReplayTest, WatchingATopFiveEntryChangesNoFileAndNoSuspendedGame)
+{
+    // A top five that any game enters.
+    TTopList low{};
+    for (TopListEntry& e : low) e.Score = -1000000;
+    WriteTopList(TopListFileName, low);
+    StartGame();
+    PlayToTheEnd(7);
+    // A game of the top five, and a suspended game.
+    Key(VK_ESCAPE);
+    StartGame();
+    Play(150);
+    Key(VK_SPACE);
+    ASSERT_EQ(form->Screen, ScreenTopList);
+    ASSERT_TRUE(form->CanResume);
+    int entry = -1;
+    for (int i = 0; i < 5; ++i)
+        if (std::filesystem::exists(ReplayFileOfEntry(TopList[size_t(i)]))) entry = i;
+    ASSERT_GE(entry, 0) << "the first game is not in the top five";
+    const auto files = Files();
+    const Replay suspended = [&] {
+        Replay r;
+        r.Start.PlayerX = form->PlayerX;
+        r.Start.Score = form->Score;
+        r.Start.GradeY = form->GradeY;
+        r.Start.Speed = form->Speed;
+        r.Start.Generator = GameGenerator().State();
+        return r;
+    }();
+
+    Key(uint16_t('1' + entry));
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    Tick(100);
+    Key(VK_SPACE); // four times as fast
+    Tick(100);
+    Key(VK_DOWN); // nothing
+    Key(VK_ESCAPE);
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(Files(), files);
+    EXPECT_TRUE(form->CanResume);
+    EXPECT_FALSE(form->Timer.Enabled());
+    EXPECT_EQ(form->PlayerX, suspended.Start.PlayerX);
+    EXPECT_EQ(form->Score, suspended.Start.Score);
+    EXPECT_EQ(form->GradeY, suspended.Start.GradeY);
+    EXPECT_EQ(form->Speed, suspended.Start.Speed);
+    EXPECT_EQ(GameGenerator().State().Draws, suspended.Start.Generator.Draws);
+    // Watched to its end, it comes back by itself.
+    Key(uint16_t('1' + entry));
+    Tick(200000 / 60);
+    for (int i = 0; i < 100000 && form->Screen == ScreenPlaying; ++i) Tick();
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(Files(), files);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ReplayTest, TheDemoComesAfterThirtyIdleSecondsAndAnyKeyEndsIt)
+{
+    StartGame();
+    Play(100);
+    Key(VK_ESCAPE); // a suspended game on the main menu
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_UP);
+    const auto files = Files();
+    const int32_t score = form->Score, playerX = form->PlayerX;
+    auto wait = [&](int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            clock.AdvanceMs(1000);
+            form->PollTimers(clock.NowMs());
+        }
+    };
+    wait(29);
+    EXPECT_FALSE(form->ShowingDemo());
+    // A key starts the count again.
+    Key(VK_DOWN);
+    Key(VK_UP);
+    wait(28);
+    EXPECT_FALSE(form->ShowingDemo());
+    // Time in a modal box (the loop held) counts for one look only, 1.5 s.
+    clock.AdvanceMs(60000);
+    form->PollTimers(clock.NowMs());
+    EXPECT_FALSE(form->ShowingDemo());
+    wait(1);
+    ASSERT_TRUE(form->ShowingDemo());
+    EXPECT_EQ(form->Screen, ScreenPlaying);
+    const int launches = Requests(form->GameWave, 0, 14);
+    Tick(600);
+    EXPECT_EQ(Requests(form->GameWave, 0, 14), launches) << "the demo is silent";
+    Key(VK_RETURN); // back, and nothing else: not the entry under the cursor
+    EXPECT_FALSE(form->ShowingDemo());
+    EXPECT_EQ(form->Screen, ScreenMainMenu);
+    EXPECT_EQ(form->MenuItem, 2);
+    EXPECT_TRUE(form->CanResume);
+    EXPECT_EQ(form->Score, score);
+    EXPECT_EQ(form->PlayerX, playerX);
+    EXPECT_EQ(Files(), files);
+    // Switched off, it never comes.
+    form->DemoOn = false;
+    wait(60);
+    EXPECT_FALSE(form->ShowingDemo());
+}
+
+TEST_F(ReplayTest, TheBundledDemoIsAFinishedGameOfAFewMinutes)
+{
+    const Replay demo = DemoReplay();
+    EXPECT_TRUE(demo.Result.Finished);
+    EXPECT_GE(demo.Result.Ticks, 2u * 60 * 60);
+    EXPECT_LE(demo.Result.Ticks, 6u * 60 * 60);
+    EXPECT_EQ(form->VerifyReplay(demo), "");
+}
+
+} // namespace
