@@ -51,12 +51,18 @@ void WriteTopList(const std::string& path, const TTopList& list)
     file.Commit();
 }
 
+int TopListPlace(const TTopList& list, int32_t score)
+{
+    int place = 0;
+    while (place < TopListLength && score < list[place].Score) ++place;
+    return place == TopListLength ? -1 : place;
+}
+
 TTopList InsertIntoTopList(const TTopList& old, const TopListEntry& entry)
 {
     TTopList result = old;
-    int place = 0;
-    while (place < TopListLength && entry.Score < old[place].Score) ++place;
-    if (place == TopListLength) return result;
+    const int place = TopListPlace(old, entry.Score);
+    if (place < 0) return result;
     result[place] = entry;
     for (int i = place; i + 1 < TopListLength; ++i) result[i + 1] = old[i];
     return result;

@@ -38,6 +38,9 @@ void WriteTopList(const std::string& path, const TTopList& list);
 // place, and the last one drops out. The list is walked as it is, sorted or
 // not; an entry lower than all five leaves the list unchanged.
 TTopList InsertIntoTopList(const TTopList& old, const TopListEntry& entry);
+// Where a score goes in: the index (0 to 4) of the first entry whose score is
+// lower than or equal to it, or -1 when it is lower than all five.
+int TopListPlace(const TTopList& list, int32_t score);
 
 // The average rounded to two decimals: the whole number nearest to
 // average * 100 (taken exactly, halves to even), divided by 100.

@@ -39,6 +39,7 @@ TForm1::TForm1(TApplication& app)
 
     OnCreate = [this] { FormCreate(); };
     OnKeyDown = [this](uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };
+    OnDeactivate = [this] { FormDeactivate(); };
 
     // The sound device opens with the window, before its creation handler runs.
     if (DXSound1.AutoInitialize) DXSound1.Initialize();

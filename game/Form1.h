@@ -98,6 +98,14 @@ public:
     int32_t Score = 0;
     int8_t Carousel[5] = {0, 0, 0, 0, 0};
 
+    // Beyond the game's own state: the pause while the window is in the
+    // background, the keys held over into a game, and the result that the top
+    // list shows after a game.
+    bool Paused = false;        // stopped when the window lost the focus; a key goes on
+    uint8_t HeldOver = 0;       // TickLeft/TickRight/TickUp bits: down when the game (re)started, not yet let go
+    bool ShowingResult = false; // the top list is the one that ended a game
+    int8_t EnteredRow = 0;      // the row (1 to 5) that game entered, 0 when none
+
     // Event handlers and operations.
     void FormKeyDown(uint16_t& Key, TShiftState Shift);
     void FormCreate();
@@ -119,6 +127,7 @@ public:
     void UlozTopList();
     void TimerTimer(int LagCount);
     void StartTimerTimer();
+    void FormDeactivate();
 
     // Replays (game/Replays.cpp). Every game played is recorded; a replay is
     // played through the same tick, watched in the window or verified.
@@ -166,7 +175,9 @@ private:
     void BackToMainMenu();
     // The game loop stopped, to be continued from the main menu.
     void SuspendGame();
-    // The keys a tick reads: the keyboard's (recorded) or the replay's.
+    // The keys a tick acts on (TickLeft, TickRight, TickUp): the replay's, or
+    // the key state of this moment less the keys held over, each of which
+    // counts only once a tick has seen it let go; these are what is recorded.
     uint8_t TickKeys();
     void TickDone();
     // Keeps the finished game's replay in the data folder; never throws.
@@ -180,6 +191,15 @@ private:
     void BeginPlay(const Replay& replay);
     bool NextPlayTick();
     void CheckPlay();
+    // The current screen painted again as it stands (after a display switch).
+    void Redraw();
+    // The playfield as it stands, with the pause notice while paused; the
+    // blast is not moved on (zobraz does that).
+    void PaintPlayfield();
+    // The top list in memory, with the result of the game just ended.
+    void PaintTopList();
+    // A key while paused: Esc suspends, any other goes on and does nothing more.
+    void PausedKey(uint16_t Key);
 };
 
 // The in-memory copy of the top list.

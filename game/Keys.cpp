@@ -8,6 +8,11 @@ namespace {
 
 constexpr int kMaxSpeed = 15;
 
+// One up from 15 is 1, and one down from 1 is 15. A speed out of range, read
+// from an edited file, steps up to 1 (65535 too) and down to 15.
+uint16_t SpeedUp(uint16_t speed) { return speed >= kMaxSpeed ? 1 : uint16_t(speed + 1); }
+uint16_t SpeedDown(uint16_t speed) { return speed <= 1 || speed > kMaxSpeed ? kMaxSpeed : uint16_t(speed - 1); }
+
 } // namespace
 
 void TForm1::CursorDown(const Menu& menu)
@@ -45,6 +50,7 @@ void TForm1::OpenMenu(const Menu& menu)
 
 void TForm1::BackToMainMenu()
 {
+    ShowingResult = false;
     OpenMenu(kMainMenu);
     scr1();
 }
@@ -64,14 +70,40 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
         WatchKey(Key, Shift);
         return;
     }
-    MenuSound(Key);
+    // Alt+Enter switches the display and paints the screen again, nothing
+    // more: no entry is chosen, no setting written, no sound played.
+    if ((Shift & ssAlt) && Key == VK_RETURN) {
+        FullScreen();
+        Redraw();
+        return;
+    }
 
-    // Alt+Enter switches the display; the Enter still acts below.
-    if ((Shift & ssAlt) && Key == VK_RETURN) FullScreen();
+    // The gamepad's Start suspends a game, with the cursor on the entry that
+    // continues it, and chooses on the menus, where only B (Esc) goes back:
+    // Start, Start pauses and goes on, and never quits.
+    if (Key == VK_GAMEPAD_MENU && Screen == ScreenPlaying) {
+        Paused = false;
+        SuspendGame();
+        OpenMenu(kMainMenu);
+        MenuItem = EntryContinue;
+        CursorY = kMainMenu.FirstY + (EntryContinue - 1) * kMainMenu.Step;
+        scr1();
+        return;
+    }
+    const uint16_t key = Key == VK_GAMEPAD_MENU ? uint16_t(VK_RETURN) : Key;
+
+    if (Paused) {
+        PausedKey(key);
+        return;
+    }
+    // The fire button has no say outside the pause: it fires from the key state.
+    if (key == VK_GAMEPAD_RIGHT_SHOULDER) return;
+
+    MenuSound(key);
 
     // Space: the top list. During a game it suspends the game first, as Esc
     // does, so that no game plays on behind another screen.
-    if (Key == VK_SPACE && Screen != ScreenStartUp) {
+    if (key == VK_SPACE && Screen != ScreenStartUp) {
         if (Screen == ScreenPlaying) SuspendGame();
         Screen = ScreenTopList;
     }
@@ -80,14 +112,63 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
     // after it; a step that goes back to the main menu ends the key, so one key
     // never acts on two menus. Esc comes last and sees the screen as left.
     if (Screen == ScreenTopList) {
-        TopListKey(Key);
+        TopListKey(key);
         // 1 to 5: the replay of that entry, when there is one.
-        if (Key >= '1' && Key <= '5') WatchTopListEntry(Key - '1');
+        if (key >= '1' && key <= '5') WatchTopListEntry(key - '1');
     }
-    if (Screen == ScreenOptions && OptionsKey(Key)) return;
-    if (Screen == ScreenStudentChoice && StudentChoiceKey(Key)) return;
-    if (Screen == ScreenMainMenu) MainMenuKey(Key);
-    if (Key == VK_ESCAPE) EscKey();
+    if (Screen == ScreenOptions && OptionsKey(key)) return;
+    if (Screen == ScreenStudentChoice && StudentChoiceKey(key)) return;
+    if (Screen == ScreenMainMenu) MainMenuKey(key);
+    if (key == VK_ESCAPE) EscKey();
+}
+
+void TForm1::PausedKey(uint16_t Key)
+{
+    Paused = false;
+    if (Key == VK_ESCAPE) {
+        SuspendGame();
+        BackToMainMenu();
+        return;
+    }
+    // The key that ends the pause moves nothing: whatever is held now counts
+    // only once it has been let go.
+    HeldOver = TickLeft | TickRight | TickUp;
+    Timer.SetEnabled(true);
+    PaintPlayfield();
+}
+
+void TForm1::FormDeactivate()
+{
+    // Another window took the focus during a game: it stops at once and
+    // waits, with a notice, for a key once the player is back.
+    if (Screen != ScreenPlaying || !Timer.Enabled() || Paused || Play) return;
+    Timer.SetEnabled(false);
+    Paused = true;
+    PaintPlayfield();
+}
+
+void TForm1::Redraw()
+{
+    switch (Screen) {
+    case ScreenMainMenu:
+        scr1();
+        break;
+    case ScreenStudentChoice:
+        scr2();
+        break;
+    case ScreenOptions:
+        scr3();
+        break;
+    case ScreenTopList:
+        PaintTopList();
+        break;
+    case ScreenAuthor:
+        scr5();
+        break;
+    case ScreenPlaying:
+        PaintPlayfield();
+        break;
+    }
 }
 
 void TForm1::MenuSound(uint16_t Key)
@@ -125,6 +206,9 @@ bool TForm1::OptionsKey(uint16_t Key)
     // Read, changed, written, painted.
     CtiNastaveni();
     MoveCursor(kOptions, Key);
+    // On the speed, Right and Left step it as Enter does, one up or one down.
+    if (MenuItem == EntrySpeed && Key == VK_RIGHT) Speed = SpeedUp(Speed);
+    if (MenuItem == EntrySpeed && Key == VK_LEFT) Speed = SpeedDown(Speed);
     if (Key == VK_RETURN) {
         switch (MenuItem) {
         case EntrySound:
@@ -135,7 +219,7 @@ bool TForm1::OptionsKey(uint16_t Key)
             FullScreen();
             break;
         case EntrySpeed:
-            Speed = Speed >= kMaxSpeed ? 1 : uint16_t(Speed + 1); // 65535 too steps to 1
+            Speed = SpeedUp(Speed);
             break;
         case EntryBackFromOptions:
             BackToMainMenu();

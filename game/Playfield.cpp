@@ -56,6 +56,11 @@ void TForm1::NovaHra()
 void TForm1::SpustHru()
 {
     Screen = ScreenPlaying;
+    Paused = false;
+    ShowingResult = false;
+    // The button that starts, continues or loads a game (A is also fire)
+    // fires only once it has been let go.
+    HeldOver = TickUp;
     Timer.SetEnabled(true);
     zobraz();
     CanResume = false;
@@ -142,6 +147,7 @@ void TForm1::TimerTimer(int /*LagCount*/)
         }
         KeepReplay();
         Screen = ScreenTopList;
+        ShowingResult = true;
         ZobrazTopList();
     }
 }

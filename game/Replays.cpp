@@ -162,10 +162,12 @@ uint8_t TForm1::TickKeys()
         ++Play->Ticks;
         return Play->Keys;
     }
-    uint8_t keys = 0;
-    if (GetAsyncKeyState(VK_LEFT) < 0) keys |= TickLeft;
-    if (GetAsyncKeyState(VK_RIGHT) < 0) keys |= TickRight;
-    if (GetAsyncKeyState(VK_UP) < 0) keys |= TickUp;
+    uint8_t down = 0;
+    if (GetAsyncKeyState(VK_LEFT) < 0) down |= TickLeft;
+    if (GetAsyncKeyState(VK_RIGHT) < 0) down |= TickRight;
+    if (GetAsyncKeyState(VK_UP) < 0) down |= TickUp;
+    HeldOver &= down; // let go: counts again from the next press
+    const uint8_t keys = uint8_t(down & ~HeldOver);
     Recorder.Tick(keys);
     return keys;
 }

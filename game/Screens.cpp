@@ -72,24 +72,44 @@ void TForm1::scr5()
 void TForm1::ZobrazTopList()
 {
     ReadTopList(TopListFileName, TopList);
+    PaintTopList();
+}
 
+void TForm1::PaintTopList()
+{
     DXDraw1.Fill(clBlack);
     static const int places[5][2] = {{20, 50}, {60, 120}, {20, 190}, {60, 260}, {20, 350}};
     for (int n = 0; n < 5; ++n) LidiList.Items(TopList[n].StudentIndex).Draw(DXDraw1, places[n][0], places[n][1]);
 
+    // After a game: its row in yellow and framed, or, when it did not get
+    // in, its result in the empty band above the list.
+    const int marked = ShowingResult ? EnteredRow : 0;
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clYellow, 10);
     canvas.TextOut(450, 430, _("Pro návrat zpět stiskni Esc"));
     SetFont(canvas, clYellow, 12);
     canvas.TextOut(440, 50, _("průměr"));
     canvas.TextOut(530, 50, _("score"));
-    SetFont(canvas, clWhite, 12);
+    if (ShowingResult && EnteredRow == 0) {
+        char result[256];
+        std::snprintf(result, sizeof result, _("Tvoje score: %d, průměr: %s – do TOP 5 to nestačilo"), Score,
+                      FloatToStr(RoundAverage(Average)).c_str());
+        canvas.TextOut(150, 14, result);
+    }
     for (int n = 1; n <= 5; ++n) {
         int y = 30 + 70 * n;
         const TopListEntry& entry = TopList[n - 1];
+        canvas.Font.Color = n == marked ? clYellow : clWhite;
         canvas.TextOut(10, y, std::to_string(n) + ".");
         canvas.TextOut(450, y, FloatToStr(entry.Average));
         canvas.TextOut(540, y, std::to_string(entry.Score));
+    }
+    if (marked > 0) {
+        const int y = 30 + 70 * marked;
+        canvas.Brush.Color = clYellow;
+        canvas.FrameRect(436, y - 4, 638, y + 22);
+        canvas.FrameRect(437, y - 3, 637, y + 21);
+        canvas.Brush.Style = bsClear;
     }
     canvas.Release();
     DXDraw1.Flip();
@@ -98,19 +118,18 @@ void TForm1::ZobrazTopList()
 void TForm1::zobraz()
 {
     // A frame that nobody sees: only the blast moves on.
-    if (!Painting) {
-        if (BlastFrame >= 0) --BlastFrame;
-        return;
-    }
+    if (Painting) PaintPlayfield();
+    if (BlastFrame >= 0) --BlastFrame;
+}
+
+void TForm1::PaintPlayfield()
+{
     DXDraw1.Fill(clBlack);
     LidiList.Items(StudentIndex).Draw(DXDraw1, PlayerX, PlayerY);
     ProfesorList.Items(TeacherIndex).Draw(DXDraw1, TeacherX, 0);
     ZnamkaList.Items(GradeIndex).Draw(DXDraw1, TeacherX, GradeY);
     if (ShotFlying) SestrelList.Items(Catalogue::Rocket).Draw(DXDraw1, ShotX, ShotY);
-    if (BlastFrame >= 0) {
-        SestrelList.Items(Catalogue::BlastFrames.Last() - BlastFrame).Draw(DXDraw1, BlastX, BlastY);
-        --BlastFrame;
-    }
+    if (BlastFrame >= 0) SestrelList.Items(Catalogue::BlastFrames.Last() - BlastFrame).Draw(DXDraw1, BlastX, BlastY);
 
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clWhite, 12);
@@ -131,6 +150,16 @@ void TForm1::zobraz()
     if (ShowingDemo()) {
         canvas.Font.Color = clWhite;
         canvas.TextOut(60, 440, _("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"));
+    }
+    if (Paused) {
+        // On black, so that nothing of the playfield shows through the notice.
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = clBlack;
+        SetFont(canvas, clYellow, 18);
+        canvas.TextOut(270, 96, _(" PAUZA "));
+        SetFont(canvas, clWhite, 12);
+        canvas.TextOut(130, 126, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));
+        canvas.Brush.Style = bsClear;
     }
     canvas.Release();
     DXDraw1.Flip();

@@ -14,4 +14,5 @@ void TForm1::UlozTopList()
     FolderChangeLock lock(".", "top list");
     ReadTopList(TopListFileName, TopList);
     WriteTopList(TopListFileName, InsertIntoTopList(TopList, entry));
+    EnteredRow = int8_t(TopListPlace(TopList, entry.Score) + 1);
 }

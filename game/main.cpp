@@ -20,11 +20,13 @@ const ProgramHelp Help = {
     "Brelovka vs K7.B: catch the good grades, shoot the bad ones down.",
     "Keys:\n"
     "  Up, Down     move the cursor in the menus; during a game Up fires a rocket\n"
-    "  Left, Right  choose a student; during a game move the student\n"
+    "  Left, Right  choose a student, or the starting speed; during a game move the student\n"
     "  Enter        choose the entry\n"
     "  Esc          back; on the main menu quit; during a game suspend it\n"
     "  Space        the top five (during a game: suspend it and show them)\n"
     "  Alt+Enter    full screen or window\n"
+    "Gamepad: d-pad or stick as the arrows, A as Enter (and fire), B as Esc,\n"
+    "  Start suspends a game and goes on with it, Back as Space, RB fires.\n"
     "Watching a replay: Space four times as fast and back, Esc ends it.\n",
     "       brelovka --verify FILE | --replay FILE\n",
     "  --verify FILE   play the replay FILE headless as fast as it goes, print its\n"

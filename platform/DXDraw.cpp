@@ -47,6 +47,21 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     SDL_BlitSurface(rendered, nullptr, target, &dst);
 }
 
+void TCanvas::FrameRect(int left, int top, int right, int bottom)
+{
+    SDL_Surface* target = owner_.Internal().backBuffer;
+    if (!target) throw Exception("Canvas does not allow drawing");
+    held_ = true;
+    if (right <= left || bottom <= top) return;
+    const Uint32 colour =
+        SDL_MapRGB(target->format, GetRValue(Brush.Color), GetGValue(Brush.Color), GetBValue(Brush.Color));
+    const SDL_Rect edges[4] = {{left, top, right - left, 1},
+                               {left, bottom - 1, right - left, 1},
+                               {left, top, 1, bottom - top},
+                               {right - 1, top, 1, bottom - top}};
+    for (const SDL_Rect& edge : edges) SDL_FillRect(target, &edge, colour);
+}
+
 TDXDraw::TDXDraw(TForm& owner)
     : owner_(owner),
       sdl_(std::make_unique<Sdl>())
@@ -83,7 +98,7 @@ void TDXDraw::Initialize()
     // the window manager.
     const bool fullScreen = (Options & doFullScreen) != 0;
     const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (fullScreen && !isFullScreen) owner_.Internal().RememberWindowedSize();
+    if (fullScreen && !isFullScreen) owner_.Internal().RememberWindowedState();
     if (fullScreen != isFullScreen &&
         SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw Exception("Display mode cannot be changed (640x480 16bit)");
@@ -94,6 +109,8 @@ void TDXDraw::Initialize()
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     sdl_->renderer = SDL_CreateRenderer(window, -1, 0);
     if (!sdl_->renderer) throw Exception("Primary Surface cannot be made");
+    // The renderer may have made the window anew, without its size hints.
+    owner_.Internal().SetMinimumSize();
     // The back buffer keeps the size of the form's client area whatever the
     // window's size: the picture is scaled to fill the window or the screen
     // with its aspect kept, letterboxed in black.

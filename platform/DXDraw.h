@@ -44,6 +44,9 @@ public:
 
     // Writes `text` (UTF-8) with the top-left corner of its cell at (x, y).
     void TextOut(int x, int y, const std::string& text);
+    // A one-pixel frame in the brush's colour around the rectangle from
+    // (left, top) to (right, bottom), the right and bottom edges excluded.
+    void FrameRect(int left, int top, int right, int bottom);
     // Gives the back buffer back; comes before the flip.
     void Release() { held_ = false; }
     bool Held() const { return held_; }

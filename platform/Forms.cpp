@@ -228,22 +228,52 @@ void TForm::Sdl::FitToFrame()
     if (FirstPlace(frame, x, y)) {
         SDL_SetWindowSize(window, windowedWidth, windowedHeight);
         SDL_SetWindowPosition(window, x, y);
+        SetMinimumSize();
     }
 }
 
-void TForm::Sdl::RememberWindowedSize()
+void TForm::Sdl::RememberWindowedState()
 {
-    if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+    if (!window) return;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & SDL_WINDOW_FULLSCREEN) return;
+    windowedMaximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!windowedMaximized) {
         SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        SDL_GetWindowPosition(window, &windowedX, &windowedY);
+        windowedPlaceKnown = true;
+    }
 }
 
 void TForm::Sdl::Windowed()
 {
     SDL_SetWindowBordered(window, form.borderStyle_ == bsNone ? SDL_FALSE : SDL_TRUE);
+    // Back from the full screen as it was left: maximised, or at its place and size.
+    if (windowedMaximized) {
+        SDL_MaximizeWindow(window);
+        return;
+    }
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (windowedWidth > 0 && (w != windowedWidth || h != windowedHeight))
         SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    if (windowedPlaceKnown) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        if (x != windowedX || y != windowedY) SDL_SetWindowPosition(window, windowedX, windowedY);
+    }
+}
+
+void TForm::Sdl::SetMinimumSize()
+{
+    // Nothing is readable below the game's own size, unless the desktop is smaller still.
+    int w = form.ClientWidth, h = form.ClientHeight;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &desktop) == 0) {
+        w = std::min(w, desktop.w);
+        h = std::min(h, desktop.h);
+    }
+    SDL_SetWindowMinimumSize(window, w, h);
 }
 
 void TForm::Close()
@@ -279,6 +309,8 @@ void TForm::Sdl::HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         FitToFrame();
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) form.Close();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && form.OnDeactivate)
+            form.app_.Guard([&] { form.OnDeactivate(); });
         // Uncovered or resized: the picture again, scaled to the new size.
         if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
             form.dxdraw_)

@@ -105,6 +105,8 @@ public:
 
     std::function<void()> OnCreate;
     std::function<void(uint16_t& key, TShiftState shift)> OnKeyDown;
+    // The window has lost the keyboard focus to another window.
+    std::function<void()> OnDeactivate;
 
     // Makes the window on its first showing; the drawing surface then comes up.
     void Show();

@@ -16,15 +16,21 @@ constexpr SDL_GameControllerButton kDirectionButton[4] = {
     SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
     SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 
-// The key pressed by a button that is not a direction, or 0.
+// The key pressed by a button that is not a direction, or 0. Start and the
+// right shoulder have keys of their own: the game decides what Start means
+// where it is pressed (Esc during a game, Enter on the menus), and the
+// shoulder, the fire button, presses nothing on the menus.
 uint16_t ButtonKey(int button)
 {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
         return VK_RETURN;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START:
         return VK_ESCAPE;
+    case SDL_CONTROLLER_BUTTON_START:
+        return VK_GAMEPAD_MENU;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return VK_GAMEPAD_RIGHT_SHOULDER;
     case SDL_CONTROLLER_BUTTON_BACK:
         return VK_SPACE;
     default:

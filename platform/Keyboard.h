@@ -12,6 +12,9 @@ enum : uint16_t {
     VK_UP = 38,
     VK_RIGHT = 39,
     VK_DOWN = 40,
+    // Gamepad buttons that the game tells apart from the keyboard's keys.
+    VK_GAMEPAD_RIGHT_SHOULDER = 0xC7,
+    VK_GAMEPAD_MENU = 0xCF, // Start
 };
 
 // Modifier keys held with a key press.

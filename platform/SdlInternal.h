@@ -31,10 +31,12 @@ struct TSurface {
 };
 
 // The gamepads, through SDL's game-controller API, opened as they are plugged
-// in. The d-pad and the left stick are the arrow keys, A is Enter, B and Start
-// are Esc, Back is Space: each makes a key press when it goes down, and the
-// directions repeat while held, like a keyboard's keys. Held, they count in the
-// key state too, and A and the right shoulder also count as the fire key (Up).
+// in. The d-pad and the left stick are the arrow keys, A is Enter, B is Esc,
+// Back is Space, Start and the right shoulder press keys of their own
+// (VK_GAMEPAD_MENU, VK_GAMEPAD_RIGHT_SHOULDER): each makes a key press when it
+// goes down, and the directions repeat while held, like a keyboard's keys.
+// Held, they count in the key state too, and A and the right shoulder also
+// count as the fire key (Up).
 class TGamepads {
 public:
     // A direction held repeats after this delay, then at this interval (a
@@ -106,8 +108,11 @@ struct TForm::Sdl {
     // The window is windowed again (or for the first time): its border as the
     // form asks, at the size it had as a window.
     void Windowed();
-    // The size the window has now, to come back to after the full screen.
-    void RememberWindowedSize();
+    // Whether the window is maximised now, else its place and size: what it
+    // comes back to after the full screen.
+    void RememberWindowedState();
+    // The smallest client area the player can size the window to.
+    void SetMinimumSize();
     // The first window's size (windowedWidth, windowedHeight) for a frame, and
     // its place (x, y: where the form puts it, if it fits there). Returns
     // whether the size changed; false without a desktop to measure.
@@ -120,6 +125,10 @@ struct TForm::Sdl {
     SDL_Window* window = nullptr;
     int windowedWidth = 0;
     int windowedHeight = 0;
+    int windowedX = 0;
+    int windowedY = 0;
+    bool windowedPlaceKnown = false;
+    bool windowedMaximized = false;
     bool fitting = false; // the first window waits for its frame
 };
 

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Alt+Enter switches between the window and the full screen. On the main menu
-# it also acts as Enter, so with the cursor on Autor it brings up the author
-# screen in full screen: the window covers the screen and the picture is
-# drawn scaled. Alt+Enter on the author screen switches back to a 640 x 480
-# window with the same caption; nothing redraws the author screen there, and
-# Esc brings the main menu. A game goes on through both switches.
-# Alt+Enter does not change presetb.sav; the
+# Alt+Enter switches between the window and the full screen and paints the
+# screen again, nothing more. On the author screen it brings the author
+# picture in full screen, the window covering the screen and the picture drawn
+# scaled, and back in a 640 x 480 window with the same caption, the author
+# picture again. On Konec the game goes on running, on the main menu. A game
+# goes on through both switches. Alt+Enter does not change presetb.sav; the
 # full-screen entry of the options does, and the next start follows it.
 # Usage: full_screen.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
@@ -49,32 +48,37 @@ windowed() {
   [ "$w x $h" = "640 x 480" ]
 }
 
-press Down Down Down Down
-wait_screen 10 entry-5 main_menu_cursor_on 5 || fail "the cursor is not on Autor"
+press Down Down Down Down Return
+wait_screen 10 author is_author || fail "Enter on Autor did not show the author screen"
 press alt+Return
 wait_for 10 covers_screen || fail "Alt+Enter: the window is $(window_geometry "$GAME_WIN"), not the whole screen"
 wait_screen 10 full-author full is_author || fail "the author screen is not drawn scaled over the screen"
 [ "$(xdotool getwindowname "$GAME_WIN")" = "$GAME_CAPTION" ] || fail "the caption changed"
 [ "$(file_bytes "$dir/presetb.sav")" = "00 00" ] || fail "Alt+Enter changed presetb.sav"
 
-# Back to the window, on the author screen: black until the screen changes.
+# Back to the window, on the author screen: painted again.
 press alt+Return
 wait_for 10 windowed || fail "the second Alt+Enter left the window at $(window_geometry "$GAME_WIN")"
 GAME_WIN=$(wait_window "$GAME_CAPTION" 10) || fail "no window titled '$GAME_CAPTION' after the switch back"
-wait_screen 10 windowed-author is_black || fail "the author screen was drawn again after the switch back"
+wait_screen 10 windowed-author is_author || fail "the author screen was not drawn again after the switch back"
 press Escape
 wait_screen 10 menu is_main_menu || fail "Esc on the author screen did not show the main menu in the window"
 windowed || fail "the window is not 640 x 480"
 
-# Alt+Enter on the main menu's first entry: full screen and the student choice.
+# Alt+Enter on Konec: full screen, the main menu with the cursor where it was,
+# and the game runs on; again, and back in the window.
+press Up
+wait_screen 10 on-konec main_menu_cursor_on 7 || fail "the cursor is not on Konec"
 press alt+Return
-wait_for 10 covers_screen || fail "Alt+Enter on the menu did not cover the screen"
-wait_screen 10 full-choice full is_student_choice || fail "Alt+Enter on Nová hra did not show the student choice in full screen"
-press Escape
+wait_for 10 covers_screen || fail "Alt+Enter on Konec did not cover the screen"
+wait_screen 10 full-konec full main_menu_cursor_on 7 || fail "Alt+Enter on Konec did not show the main menu in full screen"
+game_alive || fail "Alt+Enter on Konec ended the game"
 press alt+Return
-wait_for 10 windowed || fail "the third Alt+Enter did not bring the window back"
-press Escape
-wait_screen 10 menu-at-end is_main_menu || fail "no main menu at the end"
+wait_for 10 windowed || fail "the next Alt+Enter did not bring the window back"
+wait_screen 10 konec-back main_menu_cursor_on 7 || fail "no main menu on Konec back in the window"
+game_alive || fail "the game ended"
+press Down
+wait_screen 10 menu-at-end main_menu_cursor_on 1 || fail "no main menu at the end"
 [ "$(file_bytes "$dir/presetb.sav")" = "00 00" ] || fail "presetb.sav changed to $(file_bytes "$dir/presetb.sav")"
 
 # Alt+Enter during a game: the game goes on in full screen, the student on

@@ -649,8 +649,9 @@ is_toplist() {
   local img=$1
   [ "$(count_colour "$img" 190x20+440+50 "$YELLOW")" -ge 30 ] || return 1
   [ "$(count_colour "$img" 190x18+450+430 "$YELLOW")" -ge 30 ] || return 1
-  [ "$(count_colour "$img" 10x18+9+100 "$WHITE")" -ge 5 ] || return 1
-  [ "$(count_colour "$img" 10x18+9+380 "$WHITE")" -ge 5 ] || return 1
+  # The ranks 1. and 5. in white, or in yellow in the row of a game just ended.
+  [ "$(count_colour "$img" 10x18+9+100 'r >= 170 && g >= 170')" -ge 5 ] || return 1
+  [ "$(count_colour "$img" 10x18+9+380 'r >= 170 && g >= 170')" -ge 5 ] || return 1
   awk -v f="$(non_black_fraction "$img")" 'BEGIN { exit !(f < 0.5) }'
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real game under Xvfb: the 640 x 480
 # client area of the main menu, the student choice, the options, a game in
-# progress with a blast, and the top list, as PNG files in docs/screenshots/;
-# with a language (--lang LANG), those and the author screen in
-# docs/screenshots/LANG/.
+# progress with a blast, the top list, and the top list after a game that
+# entered it (its row framed) and after one that did not (its result above
+# the list), as PNG files in docs/screenshots/; with a language (--lang
+# LANG), those and the author screen in docs/screenshots/LANG/.
 # Run by hand after the pictures in assets/ have changed (not part of ctest):
 #     tests/e2e/make_screenshots.sh build
 #     tests/e2e/make_screenshots.sh build en
@@ -14,7 +15,7 @@ E2E_LIFETIME=600
 build=$(realpath "$1")
 e2e_begin make_screenshots "$build/brelovka" "$build/cistomat"
 out="$E2E_ROOT/docs/screenshots"
-kept=(main-menu student-choice options game top-list)
+kept=(main-menu student-choice options game top-list top-list-entered top-list-not-entered)
 if [ $# = 2 ]; then
   GAME_ARGS=(--lang "$2")
   GAME_LANGUAGE=$2
@@ -134,6 +135,32 @@ press Escape
 wait_screen 10 menu is_main_menu || fail "no main menu"
 press Escape
 wait_game_exit 15
+
+# The top five after a game, at speed 15 so that it ends soon: with the
+# scores of the list around it the game enters the third row, which is
+# framed; with higher ones it enters none, and its result stands above the list.
+after_game() {
+  local name=$1
+  shift
+  local d="$E2E_TMP/$name"
+  prepare_folder "$d"
+  write_bytes "$d/presetr.sav" 0f 00
+  write_toplist "$d/toplist.sav" "$@"
+  start_game_to_menu "$d"
+  press Return
+  wait_screen 10 "$name-choice" is_student_choice || fail "no student choice"
+  press Return
+  wait_screen 10 "$name-game" is_playfield || fail "no playfield"
+  wait_screen 90 "$name-end" is_toplist || fail "the game did not end"
+  sleep 0.5
+  keep "$(shot "$name")" "$name.png"
+  press Escape
+  wait_screen 10 "$name-menu" is_main_menu || fail "no main menu"
+  press Escape
+  wait_game_exit 15
+}
+after_game top-list-entered 17 90000 16 60000 15 -90000 14 -95000 13 -99000
+after_game top-list-not-entered 17 95000 16 90000 15 80000 14 70000 13 60000
 
 mkdir -p "$out"
 for f in "${kept[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A whole game to its 15th miss, at speed 15 so that it is short: the student
 # stands still, the game ends by itself, its result goes into toplist.sav
-# (still five records, 80 bytes) and the top list is shown.
+# (still five records, 80 bytes) and the top list is shown, its first row,
+# the game's, framed.
 # Usage: whole_game.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin whole_game "$@"
@@ -25,6 +26,9 @@ log "the game runs; waiting for its end"
 toplist_changed() { ! cmp -s "$dir/toplist.sav" "$E2E_TMP/toplist.before"; }
 wait_for 90 toplist_changed || fail "toplist.sav did not change within 90 s"
 wait_screen 10 toplist is_toplist || fail "the top list is not shown at the end of the game"
+# The row the game entered, the first, stands in a yellow frame.
+framed_first_row() { [ "$(count_colour "$1" 2x24+436+97 "$YELLOW")" -ge 40 ]; }
+framed_first_row "$LAST_SHOT" || fail "the game's row (the first) is not framed"
 
 size=$(file_size "$dir/toplist.sav")
 [ "$size" = 80 ] || fail "toplist.sav has $size bytes, not 80"

@@ -5,6 +5,8 @@
 # is the 640 x 480 one at twice the size, pixel for pixel, and the full screen
 # and back return it at the size it had. The keypad's arrows and Enter work
 # the menu with NumLock off; with NumLock on its digits do nothing there.
+# Back from the full screen the window stands where it stood, maximised if it
+# was; it cannot be made smaller than 640 x 480.
 # Usage: window_frame.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin window_frame "$@"
@@ -20,12 +22,18 @@ windowed_with_frame 640 480
 small=$(shot menu-640)
 is_main_menu "$small" || fail "no main menu in the 640 x 480 window"
 
-# Windowed, full screen, windowed.
+# Windowed, full screen, windowed: back at its place.
+read -r _ _ x0 y0 <<<"$(window_geometry "$GAME_WIN")"
 press alt+Return
 wait_for 10 covers_screen_of 1280 1024 || fail "Alt+Enter: the window is $(window_geometry "$GAME_WIN")"
 press alt+Return
 windowed_with_frame 640 480
-press Escape # Alt+Enter acted as Enter on Nová hra: back to the main menu
+at_its_place() {
+  local x y
+  read -r _ _ x y <<<"$(window_geometry "$GAME_WIN")"
+  [ "$x $y" = "$x0 $y0" ]
+}
+wait_for 5 at_its_place || fail "back from the full screen at $(window_geometry "$GAME_WIN"), not at $x0 $y0"
 wait_screen 10 menu-back is_main_menu || fail "no main menu after the round trip"
 
 # The keypad: NumLock off (as Xvfb starts), its arrows move the cursor and its Enter chooses.
@@ -68,7 +76,6 @@ press alt+Return
 wait_for 10 covers_screen_of 1280 1024 || fail "Alt+Enter from the large window did not cover the screen"
 press alt+Return
 windowed_with_frame 1280 960
-press Escape
 wait_screen 10 menu-large-again big_menu || fail "no main menu at twice the size after the round trip"
 
 # A start in full screen (stored by the options), then a window.
@@ -91,8 +98,28 @@ wait_for 20 full_menu_on_screen || fail "no main menu on the full screen at the 
 GAME_WIN=$(wait_window "$GAME_CAPTION" 10) || fail "no window titled '$GAME_CAPTION'"
 press alt+Return
 windowed_with_frame 640 480
-press Escape
 wait_screen 10 menu-after-full-start is_main_menu || fail "no main menu in the window after a start in full screen"
+
+# The player cannot make the window smaller than the game's 640 x 480.
+timeout 5 xdotool windowsize "$GAME_WIN" 300 200
+sleep 1
+read -r w h _ _ <<<"$(window_geometry "$GAME_WIN")"
+[ "$w" -ge 640 ] && [ "$h" -ge 480 ] || fail "the window could be made $w x $h"
+
+# Maximised (a double click on the title bar, openbox's way), to the full
+# screen and back: maximised again, as large as before.
+read -r _ _ x y <<<"$(window_geometry "$GAME_WIN")"
+timeout 5 xdotool mousemove $((x + 200)) $((y - 8)) click --repeat 2 --delay 80 1
+maximised() { xprop -id "$GAME_WIN" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ'; }
+wait_for 10 maximised || fail "the double click on the title bar did not maximise the window"
+sleep 0.5
+large=$(window_geometry "$GAME_WIN")
+press alt+Return
+wait_for 10 covers_screen_of 1280 1024 || fail "Alt+Enter from the maximised window did not cover the screen"
+press alt+Return
+wait_for 10 maximised || fail "back from the full screen, the window is no longer maximised"
+as_large() { [ "$(window_geometry "$GAME_WIN")" = "$large" ]; }
+wait_for 5 as_large || fail "back from the full screen at $(window_geometry "$GAME_WIN"), not at $large"
 press Escape
 wait_game_exit 15
 pass

@@ -36,6 +36,9 @@ const Text Texts[] = {
     {"Tvoje score: ", "Your score: "},
     {"← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5",
      "← → move   ↑ fire   Esc suspend the game   Space TOP 5"},
+    {"Tvoje score: %d, průměr: %s – do TOP 5 to nestačilo", "Your score: %d, average: %s – not enough for the TOP 5"},
+    {" PAUZA ", " PAUSE "},
+    {" Pro pokračování stiskni klávesu, Esc přeruší hru ", " Press a key to go on, Esc suspends the game "},
     {"Cistomat", "Cistomat"},
     {"Zuvez!!!!", "Reset!!!!"},
     {"Konec", "Quit"},
@@ -151,6 +154,9 @@ TEST_F(EnglishTest, EveryEnglishTextFitsWhereItsCzechOneStands)
         {_("Rychlost: ") + std::string("65535"), 220, 280, 12, 640, 300},
         {_("Tvoje score: ") + std::string("-2147483648"), 220, 300, 12, 640, 320},
         {_("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"), 60, 440, 12, 640, 480},
+        {"Your score: -2147483648, average: 2.33333333333333 – not enough for the TOP 5", 150, 14, 12, 640, 50},
+        {_(" PAUZA "), 270, 96, 18, 640, 126},
+        {_(" Pro pokračování stiskni klávesu, Esc přeruší hru "), 130, 126, 12, 640, 160},
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text);

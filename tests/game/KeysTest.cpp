@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,20 +226,44 @@ TEST_F(KeysTest, CarouselWrapsAroundTheTwentyStudents)
     }
 }
 
-TEST_F(KeysTest, SpeedEntryCountsUpToFifteenThenStartsAgainAtOne)
+TEST_F(KeysTest, SpeedEntryStepsUpWithEnterOrRightAndDownWithLeft)
 {
     Create();
     struct Case {
+        const char* key;
+        uint16_t vk;
+        int8_t item;
         uint8_t stored, shown;
-    } cases[] = {{15, 1}, {14, 15}, {0, 1}, {16, 1}};
+    } cases[] = {
+        {"Enter", VK_RETURN, 3, 15, 1},
+        {"Enter", VK_RETURN, 3, 14, 15},
+        {"Enter", VK_RETURN, 3, 0, 1},
+        {"Enter", VK_RETURN, 3, 16, 1},
+        {"Right", VK_RIGHT, 3, 15, 1},
+        {"Right", VK_RIGHT, 3, 3, 4},
+        {"Right", VK_RIGHT, 3, 0, 1},
+        {"Left", VK_LEFT, 3, 1, 15},
+        {"Left", VK_LEFT, 3, 2, 1},
+        {"Left", VK_LEFT, 3, 15, 14},
+        {"Left", VK_LEFT, 3, 0, 15},
+        {"Left", VK_LEFT, 3, 16, 15},
+        {"Left on the sound entry", VK_LEFT, 1, 5, 5},
+        {"Right on the back entry", VK_RIGHT, 4, 5, 5},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stored speed " << int(c.stored));
-        WriteBytes("presetr.sav", {c.stored, 0});
-        OnScreen(ScreenOptions, 3, 217);
-        Key(VK_RETURN);
+        SCOPED_TRACE(testing::Message() << c.key << ", stored speed " << int(c.stored));
+        WriteBytes("presetr.sav", {c.stored, 0, 0xAA});
+        OnScreen(ScreenOptions, c.item, 145 + 36 * (c.item - 1));
+        form->DXDraw1.Fill(clBlack);
+        Key(c.vk);
         EXPECT_EQ(form->Speed, c.shown);
-        EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{c.shown, 0}));
+        EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{c.shown, 0})) << "written, as after every key here";
         EXPECT_EQ(form->Screen, ScreenOptions);
+        EXPECT_EQ(form->MenuItem, c.item);
+        // The options painted with the new number.
+        const Frame shown = Grab();
+        std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, 145 + 36 * (c.item - 1)}};
+        EXPECT_EQ(Differences(shown, Compose(pics, {{550, 220, 18, clBlack, std::to_string(c.shown)}})), "");
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -468,20 +493,77 @@ TEST_F(KeysTest, SuspendedGameContinuesUnchangedFromEntrySix)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(KeysTest, AltEnterOnAMenuSwitchesTheDisplayAndActsAsEnter)
+TEST_F(KeysTest, AltEnterOnEveryMenuEntryOnlySwitchesTheDisplayAndRedraws)
 {
+    WriteBytes("presetb.sav", {0, 1}); // sound on: Alt+Enter plays no menu sound either
     Create();
-    ASSERT_FALSE(FullScreenDisplay());
-    OnScreen(ScreenMainMenu, 4, 164);
-    Key(VK_RETURN, ssAlt);
-    EXPECT_TRUE(FullScreenDisplay());
-    EXPECT_EQ(form->BorderStyle(), bsNone);
-    EXPECT_EQ(form->DXDraw1.Cursor(), crNone);
-    EXPECT_EQ(form->Screen, ScreenOptions) << "the Enter opened the options";
-    EXPECT_EQ(form->MenuItem, 1);
-    EXPECT_EQ(form->CursorY, 145);
-    EXPECT_FALSE(form->FullScreenOn) << "the setting is not changed";
-    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0}));
+    // A suspended game and a saved one, both to be left alone.
+    StartGame();
+    MidGame();
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(form->CanResume);
+    const Snapshot game = GameState();
+    const int greetings = Requests(form->GameWave, 0, 14);
+    WriteBytes("fi.sav", {1, 2, 3, 4});
+    WriteBytes("fw.sav", {5, 6});
+    WriteBytes("fli.sav", {7, 8, 9, 10});
+    const char* files[] = {"presetb.sav", "presetr.sav", "toplist.sav", "fi.sav", "fw.sav", "fli.sav"};
+    std::vector<Bytes> before;
+    for (const char* f : files) before.push_back(ReadBytes(f));
+
+    struct Case {
+        int8_t screen;
+        int entries, firstY, step;
+    } screens[] = {
+        {ScreenMainMenu, 7, 68, 32}, {ScreenStudentChoice, 2, 332, 32}, {ScreenOptions, 4, 145, 36},
+        {ScreenTopList, 1, 68, 0},   {ScreenAuthor, 1, 68, 0},
+    };
+    bool full = false;
+    for (const Case& c : screens) {
+        for (int item = 1; item <= c.entries; ++item) {
+            SCOPED_TRACE(testing::Message() << "screen " << int(c.screen) << ", entry " << item);
+            const int32_t y = c.firstY + c.step * (item - 1);
+            OnScreen(c.screen, int8_t(item), y);
+            // The screen as the player sees it, put up as the keys would.
+            switch (c.screen) {
+            case ScreenMainMenu:
+                form->scr1();
+                break;
+            case ScreenStudentChoice:
+                form->scr2();
+                break;
+            case ScreenOptions:
+                form->scr3();
+                break;
+            case ScreenTopList:
+                form->ZobrazTopList();
+                break;
+            case ScreenAuthor:
+                form->scr5();
+                break;
+            }
+            const Frame shown = Grab();
+            const int klik = Klik(), select = Select();
+
+            Key(VK_RETURN, ssAlt);
+            full = !full;
+            EXPECT_EQ(FullScreenDisplay(), full);
+            EXPECT_EQ(form->BorderStyle(), full ? bsNone : bsDialog);
+            EXPECT_EQ(Differences(Grab(), shown), "") << "the same screen painted again on the new surface";
+            EXPECT_EQ(form->Screen, c.screen);
+            EXPECT_EQ(form->MenuItem, item);
+            EXPECT_EQ(form->CursorY, y);
+            EXPECT_EQ(Klik() - klik, 0);
+            EXPECT_EQ(Select() - select, 0);
+            EXPECT_FALSE(form->Closed());
+            EXPECT_FALSE(form->Timer.Enabled());
+            EXPECT_TRUE(form->CanResume);
+            EXPECT_FALSE(form->FullScreenOn);
+            for (size_t f = 0; f < std::size(files); ++f) EXPECT_EQ(ReadBytes(files[f]), before[f]) << files[f];
+            ExpectSameGame(game);
+        }
+    }
+    EXPECT_EQ(Requests(form->GameWave, 0, 14), greetings);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -510,26 +592,158 @@ TEST_F(KeysTest, FullScreenEntrySwitchesTheDisplayAndStoresTheSetting)
 {
     Create();
     struct Case {
-        const char* name;
-        TShiftState shift;
-        bool fullScreenDisplay;
-    } cases[] = {
-        {"Alt+Enter switches twice", ssAlt, false},
-        {"Enter switches once", 0, true},
-    };
+        bool fullScreenOn;
+        uint8_t stored;
+    } cases[] = {{true, 1}, {false, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes("presetb.sav", {0, 0});
-        ASSERT_FALSE(FullScreenDisplay());
+        SCOPED_TRACE(c.fullScreenOn ? "to the full screen" : "back to the window");
         OnScreen(ScreenOptions, 2, 181);
-        Key(VK_RETURN, c.shift);
-        EXPECT_TRUE(form->FullScreenOn);
-        EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{1, 0}));
-        EXPECT_EQ(FullScreenDisplay(), c.fullScreenDisplay);
-        EXPECT_EQ(form->BorderStyle(), c.fullScreenDisplay ? bsNone : bsDialog);
+        Key(VK_RETURN);
+        EXPECT_EQ(bool(form->FullScreenOn), c.fullScreenOn);
+        EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{c.stored, 0}));
+        EXPECT_EQ(FullScreenDisplay(), c.fullScreenOn);
+        EXPECT_EQ(form->BorderStyle(), c.fullScreenOn ? bsNone : bsDialog);
         EXPECT_EQ(form->Screen, ScreenOptions);
     }
     EXPECT_TRUE(errors.empty());
+}
+
+// The button that starts, continues or loads a game is also the fire button
+// (A); held on, it fires nothing until it has been let go.
+TEST_F(KeysTest, FireHeldThroughTheStartOfAGameFiresOnlyAfterItIsLetGo)
+{
+    Create();
+    // A suspended game, saved, to continue and to load.
+    StartGame();
+    Key(VK_ESCAPE);
+    Keys({VK_DOWN, VK_DOWN, VK_RETURN});
+    ASSERT_FALSE(ReadBytes("fi.sav").empty()) << "saved";
+    OnScreen(ScreenMainMenu);
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> keys; // from the main menu's first entry
+    } cases[] = {
+        {"new game", {VK_RETURN, VK_RETURN}},
+        {"continue", {VK_UP, VK_UP, VK_RETURN}},
+        {"load", {VK_DOWN, VK_RETURN}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (form->Screen == ScreenPlaying) Key(VK_ESCAPE);
+        ExpectMainMenu();
+        Hold(VK_UP);
+        for (uint16_t k : c.keys) Key(k);
+        ASSERT_EQ(form->Screen, ScreenPlaying);
+        form->ShotFlying = false;
+        form->Missed = 0;
+        Tick(5);
+        EXPECT_FALSE(form->ShotFlying) << "held on from the start";
+        Hold(VK_UP, false);
+        Tick();
+        Hold(VK_UP);
+        Tick();
+        EXPECT_TRUE(form->ShotFlying) << "pressed again";
+        Hold(VK_UP, false);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// Another window takes the focus during a game: the game stops with a notice
+// and waits for a key, which does nothing else; Esc suspends as ever.
+TEST_F(KeysTest, GameLosingTheFocusWaitsForAKeyThatMovesNothing)
+{
+    Create();
+    // The notice's yellow line, where the middle of the playfield is empty.
+    auto notice = [&] {
+        for (int y = 96; y < 122; ++y)
+            for (int x = 270; x < 370; ++x)
+                if (Pixel(x, y) == Rgb(255, 255, 0)) return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        uint16_t key;
+        TShiftState shift;
+        bool stillPaused;
+        int8_t screen, item; // where the key leaves the game
+    } cases[] = {
+        {"Right", VK_RIGHT, 0, false, ScreenPlaying, 1},
+        {"Left", VK_LEFT, 0, false, ScreenPlaying, 1},
+        {"Up", VK_UP, 0, false, ScreenPlaying, 1},
+        {"Enter (A)", VK_RETURN, 0, false, ScreenPlaying, 1},
+        {"Space", VK_SPACE, 0, false, ScreenPlaying, 1},
+        {"a letter", 'P', 0, false, ScreenPlaying, 1},
+        {"the fire button", VK_GAMEPAD_RIGHT_SHOULDER, 0, false, ScreenPlaying, 1},
+        {"Alt+Enter", VK_RETURN, ssAlt, true, ScreenPlaying, 1},
+        {"Esc", VK_ESCAPE, 0, false, ScreenMainMenu, 1},
+        {"Start", VK_GAMEPAD_MENU, 0, false, ScreenMainMenu, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnScreen(ScreenMainMenu);
+        StartGame();
+        Tick();
+        MidGame();
+        form->ShotFlying = false;
+        const Snapshot game = GameState();
+
+        form->OnDeactivate();
+        EXPECT_TRUE(form->Paused);
+        EXPECT_FALSE(form->Timer.Enabled()) << "the game stops at once";
+        EXPECT_TRUE(notice());
+        form->OnDeactivate(); // a second loss changes nothing
+        EXPECT_TRUE(form->Paused);
+
+        // Back, the key pressed and held on.
+        if (c.key < 256) Hold(c.key);
+        Key(c.key, c.shift);
+        EXPECT_EQ(form->Paused, c.stillPaused);
+        EXPECT_EQ(form->Screen, c.screen);
+        EXPECT_EQ(form->MenuItem, c.item);
+        if (c.screen == ScreenMainMenu) {
+            EXPECT_EQ(form->CursorY, 68 + 32 * (c.item - 1));
+        }
+        EXPECT_EQ(form->CanResume, c.screen == ScreenMainMenu);
+        EXPECT_EQ(form->Timer.Enabled(), !c.stillPaused && c.screen == ScreenPlaying);
+        ExpectSameGame(game);
+        if (c.stillPaused) {
+            EXPECT_TRUE(notice()) << "painted again with the notice";
+            Key(VK_RETURN, ssAlt); // back to the window
+            Key(VK_SPACE);
+            EXPECT_FALSE(form->Paused);
+        }
+        if (form->Screen == ScreenPlaying) {
+            EXPECT_FALSE(notice());
+            // The ticks see the key held on, and leave the student and the rocket alone.
+            const int32_t x = form->PlayerX;
+            Tick(3);
+            EXPECT_EQ(form->PlayerX, x);
+            EXPECT_FALSE(form->ShotFlying);
+            KeyState.fill(false);
+            Tick();
+            Key(VK_ESCAPE);
+        }
+        KeyState.fill(false);
+        EXPECT_EQ(form->Screen, ScreenMainMenu);
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(form->Closed());
+}
+
+TEST_F(KeysTest, LosingTheFocusOnTheMenusChangesNothing)
+{
+    Create();
+    for (int8_t screen : {ScreenMainMenu, ScreenOptions, ScreenTopList}) {
+        SCOPED_TRACE(testing::Message() << "screen " << int(screen));
+        OnScreen(screen);
+        const Frame before = Grab();
+        form->OnDeactivate();
+        EXPECT_FALSE(form->Paused);
+        EXPECT_EQ(form->Screen, screen);
+        EXPECT_EQ(Differences(Grab(), before), "");
+        Key(VK_DOWN);
+        EXPECT_EQ(form->Screen, screen) << "the next key acts as ever";
+    }
 }
 
 // Each closing ends the program, so each gets a window of its own.
@@ -556,8 +770,7 @@ TEST_P(KeysCloseTest, ClosesTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysCloseTest,
                          testing::Values(CloseCase{"EscOnTheMainMenu", VK_ESCAPE, 0, 3, false},
-                                         CloseCase{"EnterOnTheLastEntry", VK_RETURN, 0, 7, false},
-                                         CloseCase{"AltEnterOnTheLastEntry", VK_RETURN, ssAlt, 7, true}),
+                                         CloseCase{"EnterOnTheLastEntry", VK_RETURN, 0, 7, false}),
                          [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 } // namespace

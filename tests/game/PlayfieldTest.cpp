@@ -23,6 +23,7 @@ protected:
         StartGame();
         ASSERT_EQ(form->Screen, ScreenPlaying);
         ASSERT_TRUE(form->Timer.Enabled());
+        Tick(); // a tick with the fire key up: from here on it fires when held
         Quiet();
     }
 
@@ -655,6 +656,7 @@ TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
          {"hello", "hello1", "hello2", "hello3"}},
         {"a rocket is fired",
          [this] {
+             Tick(); // the fire key up once since the game went on
              Hold(VK_UP);
              Tick();
              Hold(VK_UP, false);

@@ -214,4 +214,93 @@ TEST_F(TopListScreenTest, EnteringFailsBeforeWritingWhenTheListCannotBeRead)
     }
 }
 
+TEST_F(TopListScreenTest, AfterAGameItsRowIsFramedOrItsResultStandsAboveTheList)
+{
+    const std::string& sep = LocaleDecimalSeparator();
+    struct Case {
+        const char* name;
+        int32_t score;
+        int row; // the row the game enters, 0 for none
+    } cases[] = {
+        {"first", 30000, 1},
+        {"third, level with the old third", 15000, 3},
+        {"fifth", 5000, 5},
+        {"below all five", 4999, 0},
+    };
+    const int places[5][2] = {{20, 50}, {60, 120}, {20, 190}, {60, 260}, {20, 350}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTopList(TopListFileName, StartList());
+        Keys({VK_RETURN, VK_RETURN}); // a new game with student 2
+        ASSERT_EQ(form->Screen, ScreenPlaying);
+        // Its last grade falls past the bottom edge, far from the student.
+        form->Score = c.score;
+        form->GradesCaught = 3;
+        form->GradeSum = 7;
+        form->Average = 7.0 / 3;
+        form->Missed = 14;
+        form->PlayerX = 500;
+        form->TeacherX = 100;
+        form->ShotFlying = false;
+        form->GradeY = 480 - form->ZnamkaList.Items(form->GradeIndex).Height() - form->Speed + 1;
+        Tick();
+        ASSERT_EQ(form->Screen, ScreenTopList);
+
+        // The list after the game: student 2 with 2.33 in its row.
+        TTopList list = StartList();
+        if (c.row > 0) {
+            for (int n = 4; n >= c.row; --n) list[size_t(n)] = list[size_t(n - 1)];
+            list[size_t(c.row - 1)] = Entry(2, c.score, 2.33);
+        }
+        std::vector<Pic> pics;
+        for (int n = 0; n < 5; ++n)
+            pics.push_back({&TForm1::LidiList, int(list[size_t(n)].StudentIndex), places[n][0], places[n][1]});
+        // The texts with row `yellow` in yellow, and the result line or not.
+        auto texts = [&](int yellow, bool resultLine) {
+            std::vector<Txt> t = {
+                {450, 430, 10, clYellow, "Pro návrat zpět stiskni Esc"},
+                {440, 50, 12, clYellow, "průměr"},
+                {530, 50, 12, clYellow, "score"},
+            };
+            if (resultLine)
+                t.push_back(
+                    {150, 14, 12, clYellow, "Tvoje score: 4999, průměr: 2" + sep + "33 – do TOP 5 to nestačilo"});
+            for (int n = 1; n <= 5; ++n) {
+                const TopListEntry& e = list[size_t(n - 1)];
+                const TColor colour = n == yellow ? clYellow : clWhite;
+                const std::string average = e.StudentIndex == 2 ? "2" + sep + "33" : "1" + sep + "2";
+                t.push_back({10, 30 + 70 * n, 12, colour, std::to_string(n) + "."});
+                t.push_back({450, 30 + 70 * n, 12, colour, average});
+                t.push_back({540, 30 + 70 * n, 12, colour, std::to_string(e.Score)});
+            }
+            return t;
+        };
+        Frame marked = Grab();
+        Frame expected = Compose(pics, texts(c.row, c.row == 0));
+        if (c.row > 0) {
+            // A yellow frame two pixels wide around the row's average and score.
+            const int y = 30 + 70 * c.row;
+            for (int inset = 0; inset < 2; ++inset) {
+                const int left = 436 + inset, right = 637 - inset, top = y - 4 + inset, bottom = y + 21 - inset;
+                for (int x = left; x <= right; ++x)
+                    expected[size_t(top * 640 + x)] = expected[size_t(bottom * 640 + x)] = Rgb(255, 255, 0);
+                for (int yy = top; yy <= bottom; ++yy)
+                    expected[size_t(yy * 640 + left)] = expected[size_t(yy * 640 + right)] = Rgb(255, 255, 0);
+            }
+        }
+        EXPECT_EQ(Differences(marked, expected), "");
+
+        // Another key on that screen keeps the mark; back on the menu, the
+        // top list of Space is the plain one.
+        Key(VK_DOWN);
+        EXPECT_EQ(Differences(Grab(), expected), "");
+        Keys({VK_ESCAPE, VK_SPACE});
+        ASSERT_EQ(form->Screen, ScreenTopList);
+        Frame plain = Grab();
+        EXPECT_EQ(Differences(plain, Compose(pics, texts(0, false))), "");
+        Key(VK_ESCAPE);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace

@@ -73,7 +73,8 @@ protected:
     std::vector<int> Down()
     {
         std::vector<int> down;
-        for (int vk : {VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN})
+        for (int vk : {VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_GAMEPAD_RIGHT_SHOULDER,
+                       VK_GAMEPAD_MENU})
             if (GetAsyncKeyState(vk) < 0) down.push_back(vk);
         return down;
     }
@@ -97,9 +98,10 @@ TEST_F(GamepadTest, EachButtonHoldsItsKeys)
         {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, V{VK_RIGHT}},
         {"A: Enter, and fire", SDL_CONTROLLER_BUTTON_A, V{VK_RETURN, VK_UP}},
         {"B", SDL_CONTROLLER_BUTTON_B, V{VK_ESCAPE}},
-        {"Start", SDL_CONTROLLER_BUTTON_START, V{VK_ESCAPE}},
+        {"Start: a key of its own", SDL_CONTROLLER_BUTTON_START, V{VK_GAMEPAD_MENU}},
         {"Back", SDL_CONTROLLER_BUTTON_BACK, V{VK_SPACE}},
-        {"right shoulder: fire", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, V{VK_UP}},
+        {"right shoulder: fire, and a key of its own", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+         V{VK_UP, VK_GAMEPAD_RIGHT_SHOULDER}},
         {"X: nothing", SDL_CONTROLLER_BUTTON_X, V{}},
         {"left shoulder: nothing", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, V{}},
     };
@@ -170,7 +172,11 @@ TEST_F(GamepadTest, MenuWalkWithPressesAndRepeats)
         {"A: the options", [&] { Press(SDL_CONTROLLER_BUTTON_A); }, ScreenOptions, 1},
         {"B: back", [&] { Press(SDL_CONTROLLER_BUTTON_B); }, ScreenMainMenu, 1},
         {"Back: the top list", [&] { Press(SDL_CONTROLLER_BUTTON_BACK); }, ScreenTopList, 1},
-        {"Start: back", [&] { Press(SDL_CONTROLLER_BUTTON_START); }, ScreenMainMenu, 1},
+        {"B: back", [&] { Press(SDL_CONTROLLER_BUTTON_B); }, ScreenMainMenu, 1},
+        {"Start on the main menu: Enter, never quits", [&] { Press(SDL_CONTROLLER_BUTTON_START); }, ScreenStudentChoice,
+         1},
+        {"B: back", [&] { Press(SDL_CONTROLLER_BUTTON_B); }, ScreenMainMenu, 1},
+        {"right shoulder on a menu: nothing", [&] { Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER); }, ScreenMainMenu, 1},
         {"A: the student choice", [&] { Press(SDL_CONTROLLER_BUTTON_A); }, ScreenStudentChoice, 1},
         {"stick right turns the carousel", [&] { Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767); }, ScreenStudentChoice, 1},
         {"stick back in the middle", [&] { Axis(SDL_CONTROLLER_AXIS_LEFTX, 0); }, ScreenStudentChoice, 1},
@@ -183,6 +189,61 @@ TEST_F(GamepadTest, MenuWalkWithPressesAndRepeats)
         EXPECT_EQ(form->MenuItem, step.item) << step.what;
     }
     EXPECT_EQ(form->Carousel[2], 1) << "the carousel turned once, to the right";
+    EXPECT_FALSE(form->Closed());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GamepadTest, StartPausesAndGoesOnAndNeverQuits)
+{
+    Plug();
+    struct Step {
+        const char* what;
+        int8_t screen;
+        int8_t item;
+    } steps[] = {
+        {"Start on the main menu: the student choice", ScreenStudentChoice, 1},
+        {"Start on the student choice: a new game", ScreenPlaying, 1},
+        {"Start during the game: suspended, the cursor on Pokračovat", ScreenMainMenu, 6},
+        {"Start again: the game goes on", ScreenPlaying, 6},
+        {"and again: suspended", ScreenMainMenu, 6},
+    };
+    for (const Step& step : steps) {
+        Press(SDL_CONTROLLER_BUTTON_START);
+        EXPECT_EQ(form->Screen, step.screen) << step.what;
+        EXPECT_EQ(form->MenuItem, step.item) << step.what;
+        EXPECT_FALSE(form->Closed()) << step.what;
+    }
+    EXPECT_TRUE(form->CanResume);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GamepadTest, ButtonThatStartsAGameFiresOnlyOncePressedAgain)
+{
+    Plug();
+    struct Case {
+        const char* name;
+        SDL_GameControllerButton fire;
+    } cases[] = {{"A", SDL_CONTROLLER_BUTTON_A}, {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(form->Screen, ScreenMainMenu);
+        Press(SDL_CONTROLLER_BUTTON_A);
+        ASSERT_EQ(form->Screen, ScreenStudentChoice);
+        // A starts the game and stays down, the shoulder too.
+        Button(c.fire, true);
+        Button(SDL_CONTROLLER_BUTTON_A, true);
+        ASSERT_EQ(form->Screen, ScreenPlaying);
+        Tick(10);
+        EXPECT_FALSE(form->ShotFlying) << "no rocket while the button stays down";
+        Button(SDL_CONTROLLER_BUTTON_A, false);
+        Button(c.fire, false);
+        Tick();
+        Button(c.fire, true);
+        Tick();
+        EXPECT_TRUE(form->ShotFlying) << "pressed again, it fires";
+        Button(c.fire, false);
+        Press(SDL_CONTROLLER_BUTTON_B); // suspended
+    }
     EXPECT_TRUE(errors.empty());
 }
 

@@ -183,6 +183,55 @@ TEST_F(PlatformTest, TextLandsInItsCellInItsColour)
     EXPECT_EQ(draw.Pixel(30, 8), Rgb565(RGB(0, 255, 0)));
 }
 
+TEST_F(PlatformTest, FrameRectDrawsOnlyTheEdgesInTheBrushColour)
+{
+    TCanvas& canvas = draw.Canvas();
+    canvas.Brush.Color = clYellow;
+    canvas.FrameRect(10, 20, 15, 24); // 5 x 4, right and bottom edges excluded
+    canvas.Release();
+    const char* rows[] = {
+        ".......", //
+        ".#####.", // y 20
+        ".#...#.", //
+        ".#...#.", //
+        ".#####.", // y 23
+        ".......", //
+    };
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(draw.Pixel(9 + c, 19 + r), rows[r][c] == '#' ? Rgb565(clYellow) : 0)
+                << "at (" << 9 + c << ", " << 19 + r << ")";
+}
+
+TEST_F(PlatformTest, LosingTheFocusTellsTheForm)
+{
+    app.CreateForm(form); // the form whose events the loop hands on
+    int told = 0;
+    form.OnDeactivate = [&] { ++told; };
+    struct Case {
+        Uint8 event;
+        int told;
+    } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, 1}, {SDL_WINDOWEVENT_FOCUS_GAINED, 0}, {SDL_WINDOWEVENT_EXPOSED, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.event));
+        told = 0;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.event;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        app.ProcessMessages();
+        EXPECT_EQ(told, c.told);
+    }
+    // A failure in the handler is reported like any other.
+    form.OnDeactivate = [] { throw Exception("Disk full"); };
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    app.ProcessMessages();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(PlatformTest, ListIndexOutsideTheListRaises)
 {
     AddPicture(MakeBmp(1, 1, {1, 1, 1, 255}), false, clBlack);
