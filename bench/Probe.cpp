@@ -3,39 +3,57 @@
 //   probe game             - then plays a game for a few seconds of ticks and ends.
 // With LAUNCH_NS (the launcher's CLOCK_REALTIME in nanoseconds just before it
 // started this process) it prints the milliseconds from then to the first
-// presented main menu. Prints the peak resident memory (kB) at the end. Like
-// the game, it prepares its data folder (here the current folder) after the
-// display is open and before the window is made.
+// presented main menu, and where they went: one line per step of the start on
+// the main thread ("step MS ms CPU cpu NAME": its milliseconds, and the
+// processor milliseconds the thread used in them; the steps add up to the
+// whole), and one per work done beside it on another thread ("beside ...",
+// the same for that thread). Prints the
+// peak resident memory (kB) at the end. It starts as the game does: display,
+// data folder (here the current folder) and its lock, recovery of a saved
+// game, then the window.
 #include "BenchForm.h"
 
 #include "common/DataFolder.h"
+#include "common/FolderLock.h"
+#include "common/StartUpTimes.h"
+#include "game/SavedGame.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace {
-double MsSince(const char* launchNs)
+void PrintStartUp(uint64_t launchNs)
 {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::strtod(launchNs, nullptr)) / 1e6;
+    std::printf("first menu after %.1f ms\n", double(StartUpTimes::Now().wallNs - launchNs) / 1e6);
+    for (size_t i = 0; i < StartUpTimes::Count(); ++i) {
+        const StartUpTimes::Mark m = StartUpTimes::At(i);
+        std::printf("%s %.2f ms %.2f cpu %s\n", m.beside ? "beside" : "step",
+                    double(m.end.wallNs - m.begin.wallNs) / 1e6, double(m.end.cpuNs - m.begin.cpuNs) / 1e6, m.phase);
+    }
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool play = argc > 1 && std::strcmp(argv[1], "game") == 0;
+    const uint64_t launchNs = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
+    if (launchNs != 0) StartUpTimes::Begins(launchNs);
+    StartUpTimes::Ends("process start to main");
     TSystemClock clock;
     TApplication app(clock);
     app.Initialize();
     PrepareDataFolder(DataFolderPath("."));
+    if (!LockDataFolder(".")) return 1;
+    StartUpTimes::Ends("data folder and lock");
+    app.Guard([] { RecoverSavedGame(true); });
+    StartUpTimes::Ends("recovery");
     TForm1 form(app);
     form.StartTimer.OnTimer = [&] {
         form.StartTimerTimer();
         if (form.StartTimer.Enabled()) return; // not drawn yet
-        if (!play && argc > 2) std::printf("first menu after %.1f ms\n", MsSince(argv[2]));
+        StartUpTimes::Ends("first frame");
+        if (!play && launchNs != 0) PrintStartUp(launchNs);
         if (!play) {
             form.Close();
             return;

@@ -2,6 +2,8 @@
 #include "game/Form1.h"
 #include "game/Replays.h"
 
+#include "common/StartUpTimes.h"
+
 TTopList TopList{};
 
 TForm1::TForm1(TApplication& app)
@@ -43,5 +45,7 @@ TForm1::TForm1(TApplication& app)
 
     // The sound device opens with the window, before its creation handler runs.
     if (DXSound1.AutoInitialize) DXSound1.Initialize();
+    StartUpTimes::Ends("sound device");
     LoadAssets();
+    StartUpTimes::Ends("built-in pictures and sounds");
 }

@@ -9,6 +9,7 @@
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
 #include "platform/Forms.h"
+#include "platform/PictureLoader.h"
 #include "platform/Timers.h"
 
 #include <cstdint>
@@ -152,6 +153,9 @@ public:
     ~TForm1() override;
 
 private:
+    // The menu pictures' files, read and decoded on a thread of their own
+    // while FormCreate's first steps and the window's making go on.
+    TPictureLoader MenuPictureFiles;
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
     // The window or the full screen, with its cursor and border; takes effect

@@ -3,14 +3,24 @@
 #include "common/DataFolder.h"
 #include "common/Language.h"
 #include "common/Random.h"
+#include "common/StartUpTimes.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 void TForm1::FormCreate()
 {
+    // The menu pictures are read meanwhile; the loop below takes them in order.
+    // In another language, its own pictures where it has them.
+    std::vector<std::string> pictures;
+    for (const char* file : Catalogue::MenuPicturesFiles) pictures.push_back(MenuPictureFile(file, CurrentLanguage()));
+    MenuPictureFiles.Start(pictures);
+
     CtiNastaveni();
+    StartUpTimes::Ends("settings");
 
     SetDisplayMode(FullScreenOn);
 
@@ -23,9 +33,10 @@ void TForm1::FormCreate()
 
     for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
-        item.Picture.LoadFromFile(MenuPictureFile(Catalogue::MenuPicturesFiles[i], CurrentLanguage()));
+        MenuPictureFiles.LoadInto(size_t(i), item.Picture);
         item.Restore();
     }
+    StartUpTimes::Ends("menu pictures");
 
     Screen = ScreenMainMenu;
     if (DXDraw1.CanDraw()) scr1();

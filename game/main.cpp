@@ -6,6 +6,7 @@
 #include "common/Language.h"
 #include "common/Exception.h"
 #include "common/FolderLock.h"
+#include "common/StartUpTimes.h"
 #include "game/Form1.h"
 #include "game/Replays.h"
 #include "game/SavedGame.h"
@@ -90,7 +91,9 @@ int main(int argc, char** argv)
         Application.ShowException(busy);
         return 1;
     }
+    StartUpTimes::Ends("data folder and lock");
     Application.Guard([] { RecoverSavedGame(true); });
+    StartUpTimes::Ends("recovery");
     TForm1 Form1(Application);
     Form1.DemoOn = !line.noDemo;
     Application.CreateForm(Form1);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -90,7 +91,24 @@ bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSiz
     return pixelSize <= fileSize - pixelsAt;
 }
 
-void CheckBitmapFile(const std::string& path)
+namespace {
+
+// Reads into bytes[got, wanted) until then or the end of the file; returns
+// where it got to.
+size_t ReadUpTo(int fd, std::vector<uint8_t>& bytes, size_t got, size_t wanted)
+{
+    while (got < wanted) {
+        ssize_t n = read(fd, bytes.data() + got, wanted - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    return got;
+}
+
+} // namespace
+
+void ReadBitmapFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
     // A folder, FIFO or device is not a picture; it is not even opened when
     // it can be told beforehand.
@@ -98,16 +116,19 @@ void CheckBitmapFile(const std::string& path)
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw Exception("Bitmap image is not valid");
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) throw Exception("Cannot open file " + path);
-    uint8_t header[FileHeaderSize + 124];
-    size_t got = 0;
-    bool fits = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    while (fits && got < sizeof header) {
-        ssize_t n = read(fd, header + got, sizeof header - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
+    bytes.clear();
+    bool fits = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= MaxBitmapFileSize;
+    if (fits) {
+        // The headers first: nothing more is read or allocated for a file whose headers lie.
+        const size_t size = size_t(info.st_size);
+        bytes.resize(std::min(size, FileHeaderSize + 124));
+        size_t got = ReadUpTo(fd, bytes, 0, bytes.size());
+        fits = BitmapHeaderFits(bytes.data(), got, uint64_t(size));
+        if (fits) {
+            bytes.resize(size);
+            bytes.resize(ReadUpTo(fd, bytes, got, size));
+        }
     }
-    fits = fits && BitmapHeaderFits(header, got, uint64_t(info.st_size));
     close(fd);
     if (!fits) throw Exception("Bitmap image is not valid");
 }

@@ -5,10 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The largest picture the game takes: the size of its screen.
 constexpr int32_t MaxBitmapWidth = 640;
 constexpr int32_t MaxBitmapHeight = 480;
+// The largest file read as a picture: many times what a picture of that size
+// needs (about 1.2 MB at 32 bits per pixel).
+constexpr uint64_t MaxBitmapFileSize = 16u << 20;
 
 // Whether `header` (the first bytes of a file of `fileSize` bytes; the first
 // 54 suffice, fewer when the file is shorter) describes a bitmap that can be
@@ -16,7 +20,9 @@ constexpr int32_t MaxBitmapHeight = 480;
 // compression, a palette and pixels that fit in the file.
 bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize);
 
-// Checks the file at `path` by its headers: raises "Cannot open file <path>"
-// when it cannot be opened and "Bitmap image is not valid" when it is not a
-// regular file or its headers do not fit. Never blocks on a FIFO.
-void CheckBitmapFile(const std::string& path);
+// The bytes of the bitmap file at `path`, read once, its headers checked
+// before the rest is read: raises "Cannot open file <path>" when it cannot be
+// opened and "Bitmap image is not valid" when it is not a regular file, is
+// larger than MaxBitmapFileSize, or its headers do not fit. Never blocks on a
+// FIFO. `bytes` gets the file; the memory it holds already is used again.
+void ReadBitmapFile(const std::string& path, std::vector<uint8_t>& bytes);

@@ -1,6 +1,7 @@
 #include "platform/DXDraw.h"
 
 #include "common/Exception.h"
+#include "common/StartUpTimes.h"
 #include "platform/DXImageList.h"
 #include "platform/Forms.h"
 #include "platform/SdlInternal.h"
@@ -129,7 +130,9 @@ void TDXDraw::Initialize()
     canvas_.reset();
     initialized_ = true;
     lost_ = false;
+    StartUpTimes::Ends("renderer");
     for (TDXImageList* list : lists_) list->Restore();
+    StartUpTimes::Ends("drawable copies");
 }
 
 void TDXDraw::Finalize()
@@ -208,11 +211,12 @@ void TDXDraw::Flip()
     }
     nextFrame_ += kFramePeriodNs;
     Present();
+    flipped_ = true;
 }
 
 void TDXDraw::Repaint()
 {
-    if (CanDraw()) Present();
+    if (flipped_ && CanDraw()) Present();
 }
 
 uint16_t TDXDraw::Pixel(int x, int y) const

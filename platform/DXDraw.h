@@ -88,7 +88,8 @@ public:
     TCanvas& Canvas();
     // Waits for the next frame's turn (60 a second), then presents the back buffer.
     void Flip();
-    // Presents the current back buffer again without waiting (the window was uncovered).
+    // Presents the current back buffer again without waiting (the window was
+    // uncovered); nothing before the first flip, which presents the first frame.
     void Repaint();
 
     // One pixel of the back buffer as RGB565.
@@ -121,4 +122,5 @@ private:
     std::unique_ptr<TCanvas> canvas_;
     std::vector<TDXImageList*> lists_;
     uint64_t nextFrame_ = 0;
+    bool flipped_ = false;
 };

@@ -17,9 +17,9 @@ void TPictureCollectionItem::Restore()
 {
     ReleaseCopy();
     if (!dxdraw_.Initialized() || Picture.Empty()) return;
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(Picture.Surface()->s, SDL_PIXELFORMAT_RGB565, 0);
-    if (!copy) throw Exception("Surface cannot be made");
-    copy_ = std::make_unique<TSurface>(copy);
+    copy_ = Picture.Rgb565();
+    if (!copy_) throw Exception("Surface cannot be made");
+    SDL_Surface* copy = copy_->s;
     if (Transparent) SDL_SetColorKey(copy, SDL_TRUE, Rgb565(TransparentColor));
     SDL_SetSurfaceRLE(copy, Transparent ? 1 : 0);
 }

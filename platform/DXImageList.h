@@ -38,7 +38,7 @@ public:
 
 private:
     TDXDraw& dxdraw_;
-    std::unique_ptr<TSurface> copy_;
+    std::shared_ptr<TSurface> copy_;
 };
 
 class TDXImageList {

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include "common/Exception.h"
+#include "common/StartUpTimes.h"
 #include "platform/DXDraw.h"
 #include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
 
 namespace {
 
@@ -57,6 +59,13 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // The face is looked up (fontconfig loads its configuration, a good part
+    // of the start) while SDL opens the display.
+    std::future<void> font = std::async(std::launch::async, [] {
+        const StartUpTimes::Stamp begin = StartUpTimes::Now();
+        CanvasFontFile();
+        StartUpTimes::RanBeside("font lookup", begin);
+    });
     if (!sdlStarted_) {
         // Left to itself, SDL would fall back to a driver that shows nothing.
         std::string display = "the display";
@@ -73,10 +82,13 @@ void TApplication::Initialize()
             throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
         sdlStarted_ = true;
         InstallEndSignals();
+        StartUpTimes::Ends("display");
         // Gamepads are welcome, not needed: the game plays without them.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        StartUpTimes::Ends("gamepads");
     }
-    CanvasFontFile();
+    font.get();
+    StartUpTimes::Ends("font");
 }
 
 void TApplication::ShowException(const std::exception& e)
@@ -191,6 +203,7 @@ void TForm::Show()
     sdl_->FitToFrame();
     if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
     SDL_RaiseWindow(sdl_->window);
+    StartUpTimes::Ends("window");
     if (dxdraw_) {
         ApplyCursor(dxdraw_->Cursor());
         if (dxdraw_->AutoInitialize) dxdraw_->Initialize();

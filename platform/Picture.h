@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The platform's own copy of a picture's pixels (see platform/SdlInternal.h).
 struct TSurface;
@@ -13,6 +16,8 @@ public:
     // Raises "Cannot open file <path>" when the file cannot be opened and
     // "Bitmap image is not valid" when it is not a bitmap; the old picture stays then.
     void LoadFromFile(const std::string& path);
+    // The same, reading the file into `buffer` (whose memory serves again for the next file).
+    void LoadFromFile(const std::string& path, std::vector<uint8_t>& buffer);
     // Raises "Bitmap image is not valid".
     void LoadFromMemory(const void* data, size_t size);
 
@@ -24,8 +29,14 @@ public:
 
     // The pixels, for the platform's own sources; null while empty.
     const TSurface* Surface() const { return surface_.get(); }
+    // The picture in the drawing surface's 16-bit format (RGB565), for the
+    // platform's own sources: the one a TPictureLoader made ahead, the first
+    // time, else a new one. Null when empty or when it cannot be made.
+    std::shared_ptr<TSurface> Rgb565();
 
 private:
+    friend class TPictureLoader;
     std::shared_ptr<TSurface> surface_;
     int bitCount_ = 0;
+    std::shared_future<std::shared_ptr<TSurface>> rgb565Ahead_;
 };

@@ -253,9 +253,10 @@ TEST_F(ReplayTest, AChangedCheckValueNamesItsTick)
     for (ReplayRecord& rec : r.Records)
         if (rec.Type == ReplayRecord::Check && rec.Ticks == 600) rec.Score += 1;
     EXPECT_EQ(form->VerifyReplay(r).substr(0, 10), "tick 600: ");
-    // A key changed in the middle changes the game from there on.
+    // Other keys from the middle on change the game from there on.
     Replay k = ReadReplayFile(LastReplayFile());
-    k.Records[k.Records.size() / 2].KeyBits ^= TickUp | TickRight;
+    for (size_t i = k.Records.size() / 2; i < k.Records.size(); ++i)
+        if (k.Records[i].Type == ReplayRecord::Keys) k.Records[i].KeyBits ^= TickUp | TickRight;
     EXPECT_NE(form->VerifyReplay(k), "");
 }
 

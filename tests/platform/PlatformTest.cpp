@@ -6,13 +6,20 @@
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
 #include "platform/Forms.h"
+#include "platform/PictureLoader.h"
 #include "platform/SdlInternal.h"
 #include "platform/Timers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -262,6 +269,74 @@ TEST_F(PlatformTest, PictureFileErrors)
         EXPECT_STREQ(e.what(), "Bitmap image is not valid");
     }
     EXPECT_TRUE(picture.Empty());
+}
+
+// Files read on the loader's thread come out in order as LoadFromFile gives
+// them: the pictures, and the errors with their messages, a failed file
+// leaving the picture as it was; a picture so loaded draws as any other.
+TEST_F(PlatformTest, PictureLoaderGivesWhatLoadFromFileGives)
+{
+    char folder[] = "/tmp/brelovka-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    auto write = [&](const char* name, const Bytes& bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                std::streamsize(bytes.size()));
+    };
+    write("a.bmp", MakeBmp(3, 2, {200, 100, 50, 255}, {{1, 1, 0, 0, 0}}));
+    write("broken.bmp", {'B', 'M', 'n', 'o'});
+    write("b.bmp", MakeBmp(5, 4, {0, 0, 255, 255}));
+    write("padded.bmp", MakeBmp(1, 1, {0, 0, 255, 255}));
+    ASSERT_EQ(truncate((dir + "/padded.bmp").c_str(), (16 << 20) + 1), 0); // one byte past the largest file taken
+    ASSERT_EQ(mkdir((dir + "/folder.bmp").c_str(), 0700), 0);
+
+    struct Case {
+        const char* name;
+        int width, height; // the previous picture's 7 x 7 after an error
+        const char* error;
+    } cases[] = {
+        {"a.bmp", 3, 2, ""},
+        {"missing.bmp", 7, 7, "Cannot open file "},
+        {"broken.bmp", 7, 7, "Bitmap image is not valid"},
+        {"folder.bmp", 7, 7, "Bitmap image is not valid"},
+        {"padded.bmp", 7, 7, "Bitmap image is not valid"},
+        {"b.bmp", 5, 4, ""},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) paths.push_back(dir + "/" + c.name);
+    TPictureLoader loader;
+    loader.Start(paths);
+    const Bytes previous = MakeBmp(7, 7, {9, 9, 9, 255});
+    auto load = [&](auto how, TPicture& picture) {
+        picture.LoadFromMemory(previous.data(), previous.size());
+        try {
+            how(picture);
+        } catch (const Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string error = c.error == std::string("Cannot open file ") ? c.error + paths[i] : c.error;
+        TPicture direct, loaded;
+        EXPECT_EQ(load([&](TPicture& p) { p.LoadFromFile(paths[i]); }, direct), error);
+        EXPECT_EQ(load([&](TPicture& p) { loader.LoadInto(i, p); }, loaded), error);
+        EXPECT_EQ(loaded.Width(), c.width);
+        EXPECT_EQ(loaded.Height(), c.height);
+    }
+
+    TPictureCollectionItem& item = list.Add();
+    loader.Start({dir + "/a.bmp"});
+    loader.LoadInto(0, item.Picture);
+    item.Restore();
+    draw.Fill(clWhite);
+    item.Draw(draw, 10, 10);
+    EXPECT_EQ(draw.Pixel(10, 10), Rgb565(RGB(200, 100, 50)));
+    EXPECT_EQ(draw.Pixel(11, 11), 0);
+    EXPECT_EQ(draw.Pixel(13, 10), Rgb565(clWhite));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlatformTest, ErrorBoxAddsTheFullStopAndCarriesTheTitle)

@@ -1,0 +1,55 @@
+#include "platform/PictureLoader.h"
+
+#include "common/StartUpTimes.h"
+
+#include <exception>
+
+TPictureLoader::~TPictureLoader()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+void TPictureLoader::Start(const std::vector<std::string>& paths)
+{
+    if (thread_.joinable()) thread_.join();
+    files_.clear();
+    for (const std::string& path : paths) {
+        files_.push_back(std::make_unique<File>());
+        files_.back()->path = path;
+        files_.back()->picture = files_.back()->decoded.get_future();
+    }
+    thread_ = std::thread([this] { Run(); });
+}
+
+void TPictureLoader::Run()
+{
+    const StartUpTimes::Stamp begin = StartUpTimes::Now();
+    std::vector<TPicture> pictures(files_.size());
+    std::vector<uint8_t> buffer;
+    for (size_t i = 0; i < files_.size(); ++i) {
+        File& file = *files_[i];
+        try {
+            pictures[i].LoadFromFile(file.path, buffer);
+            TPicture taken = pictures[i]; // its drawable form follows
+            taken.rgb565Ahead_ = file.rgb565.get_future().share();
+            file.decoded.set_value(taken);
+        } catch (...) {
+            file.decoded.set_exception(std::current_exception());
+        }
+    }
+    const StartUpTimes::Stamp decoded = StartUpTimes::Now();
+    StartUpTimes::RanBeside("menu pictures read and decoded", begin);
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (pictures[i].Empty()) continue; // not decoded: nothing waits for it
+        std::shared_ptr<TSurface> rgb565;
+        try {
+            rgb565 = pictures[i].Rgb565();
+        } catch (...) {
+            // Out of memory: the surface will try again itself.
+        }
+        files_[i]->rgb565.set_value(rgb565);
+    }
+    StartUpTimes::RanBeside("menu pictures made drawable", decoded);
+}
+
+void TPictureLoader::LoadInto(size_t index, TPicture& picture) { picture = files_.at(index)->picture.get(); }
