@@ -28,7 +28,7 @@ RUN_BUILD="$ROOT/build-run"
 
 # What building and playing need.
 PLAY_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config gettext
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libfltk1.3-dev
 )

@@ -2,9 +2,23 @@
 #include "common/CommandLine.h"
 
 #include "common/DataFolder.h"
+#include "common/Language.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <vector>
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& list)
+{
+    std::string out;
+    for (const std::string& item : list) out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
+} // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted)
 {
@@ -15,6 +29,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepte
         return line;
     };
     bool help = false, version = false;
+    const std::vector<std::string> languages = AvailableLanguages();
+    auto language = [&](const std::string& name) {
+        if (name.empty()) return wrong("option '--lang' needs a language");
+        if (std::find(languages.begin(), languages.end(), name) == languages.end())
+            return wrong("unknown language '" + name + "' (there are: " + Joined(languages) + ")");
+        line.language = name;
+        line.languageGiven = true;
+        return line;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -27,6 +50,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepte
         } else if (arg.compare(0, 11, "--data-dir=") == 0) {
             if (arg.size() == 11) return wrong("option '--data-dir' needs a folder");
             line.dataDir = arg.substr(11);
+        } else if (arg == "--lang") {
+            if (i + 1 >= argc) return wrong("option '--lang' needs a language");
+            if (language(argv[++i]).action == CommandLine::Wrong) return line;
+        } else if (arg.compare(0, 7, "--lang=") == 0) {
+            if (language(arg.substr(7)).action == CommandLine::Wrong) return line;
         } else if ((accepted & GameOptions) && (arg == "--verify" || arg == "--replay")) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong("option '" + arg + "' needs a replay file");
             if (line.action != CommandLine::Run) return wrong("only one of --verify and --replay");
@@ -40,6 +68,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepte
             return wrong("unexpected argument '" + arg + "'");
         }
     }
+    if (!line.languageGiven) line.language = LanguageFromEnvironment(languages);
     if (help)
         line.action = CommandLine::Help;
     else if (version)
@@ -53,7 +82,7 @@ namespace {
 
 void PrintUsage(std::FILE* to, const ProgramHelp& help)
 {
-    std::fprintf(to, "Usage: %s [--data-dir DIR]\n", help.name);
+    std::fprintf(to, "Usage: %s [--data-dir DIR] [--lang LANG]\n", help.name);
     if (help.usage) std::fprintf(to, "%s", help.usage);
     std::fprintf(to, "       %s --help | --version\n", help.name);
 }
@@ -80,11 +109,16 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
     }
     PrintUsage(out, help);
     std::fprintf(out, "\n%s\n\n", help.summary);
-    std::fprintf(out, "Options:\n"
-                      "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
-                      "                  menu pictures in DIR (made when missing)\n"
-                      "  -h, --help      print this help and exit\n"
-                      "  --version       print the version and exit\n");
+    std::fprintf(out,
+                 "Options:\n"
+                 "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
+                 "                  menu pictures in DIR (made when missing)\n"
+                 "  --lang LANG     the language of the texts and menu pictures: %s\n"
+                 "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
+                 "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
+                 "  -h, --help      print this help and exit\n"
+                 "  --version       print the version and exit\n",
+                 Joined(AvailableLanguages()).c_str());
     if (help.options) std::fprintf(out, "%s", help.options);
     std::fprintf(out, "\n");
     std::fprintf(out, "%s\n", help.body);
@@ -95,5 +129,6 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
         folder = std::string("none: ") + e.what();
     }
     std::fprintf(out, "Data folder: %s\n", folder.c_str());
+    std::fprintf(out, "Language: %s (%s)\n", line.language.c_str(), line.languageGiven ? "--lang" : "from the locale");
     return 0;
 }

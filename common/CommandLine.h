@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line of both programs: --data-dir DIR, --help and --version,
-// none of which opens a window; and the game's replay options.
+// The command line of both programs: --data-dir DIR, --lang LANG, --help and
+// --version, none of which opens a window; and the game's replay options.
 #pragma once
 
 #include <cstdio>
@@ -9,18 +9,21 @@
 struct CommandLine {
     enum Action { Run, Help, Version, Wrong, Verify, Replay };
     Action action = Run;
-    std::string dataDir;    // --data-dir DIR; empty when not given
-    std::string error;      // what was wrong, for Wrong
-    std::string replayFile; // --verify FILE or --replay FILE
-    bool noDemo = false;    // --no-demo
+    std::string dataDir;        // --data-dir DIR; empty when not given
+    std::string language;       // --lang LANG, else the one that the locale asks for
+    bool languageGiven = false; // whether --lang chose it
+    std::string error;          // what was wrong, for Wrong
+    std::string replayFile;     // --verify FILE or --replay FILE
+    bool noDemo = false;        // --no-demo
 };
 
 // Options only the game takes: --verify FILE, --replay FILE and --no-demo.
 enum : unsigned { GameOptions = 1 };
 
-// Reads "--data-dir DIR" (or "--data-dir=DIR"), "-h"/"--help" and
-// "--version", with `accepted` also the game's options. Anything else, or
-// an option without its folder or file, is Wrong.
+// Reads "--data-dir DIR" (or "--data-dir=DIR"), "--lang LANG" (or
+// "--lang=LANG"), "-h"/"--help" and "--version", with `accepted` also the
+// game's options. Anything else, an option without its folder or file, or a
+// language that has no catalogue, is Wrong.
 CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted = 0);
 
 // The version of the project, as CMake's project() gives it.
@@ -28,15 +31,15 @@ const char* ProjectVersion();
 
 // What a program tells about itself in its help.
 struct ProgramHelp {
-    const char* name;    // "brelovka"
-    const char* summary; // one line
-    const char* body;    // keys or buttons, several lines, each ending in '\n'
+    const char* name;              // "brelovka"
+    const char* summary;           // one line
+    const char* body;              // keys or buttons, several lines, each ending in '\n'
     const char* usage = nullptr;   // more usage lines, each ending in '\n'
     const char* options = nullptr; // more option lines, each ending in '\n'
 };
 
 // Answers a command line that does not run the program: the help (with the
-// data folder in use) or the version on `out` with status 0, a wrong option
+// data folder and the language in use) or the version on `out` with status 0, a wrong option
 // and the usage on `err` with status 2. Returns -1 for a command line that
 // runs the program.
 int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FILE* out = stdout,

@@ -3,6 +3,7 @@
 
 #include "common/Exception.h"
 #include "common/FolderLock.h"
+#include "common/Language.h"
 #include "common/LittleEndian.h"
 #include "common/Random.h"
 #include "common/RecordFile.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/GameData.h"
 
+#include "common/Language.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,4 +47,21 @@ std::string MenuPicturePath(const std::string& file)
     const std::string installed = InstalledDataFolder() + "/" + file;
     if (lstat(installed.c_str(), &st) == 0) return installed;
     return file;
+}
+
+std::string MenuPictureFile(const std::string& file, const std::string& language, const std::string& pictures)
+{
+    if (language == OwnLanguage) return file;
+    struct stat st;
+    const size_t slash = file.rfind('/');
+    const std::string own = file.substr(0, slash + 1) + language + "/" + file.substr(slash + 1);
+    if (lstat(own.c_str(), &st) == 0) return own;
+    const std::string installed = pictures + "/" + language + "/" + file.substr(slash + 1);
+    return lstat(installed.c_str(), &st) == 0 ? installed : file;
+}
+
+std::string MenuPicturePath(const std::string& file, const std::string& language)
+{
+    const std::string found = MenuPictureFile(file, language, InstalledDataFolder() + "/images");
+    return found == file ? MenuPicturePath(file) : found;
 }

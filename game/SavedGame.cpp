@@ -8,6 +8,7 @@
 #include "common/IntentRecord.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
+#include "common/Texts.h"
 
 #include <optional>
 #include <string>
@@ -103,7 +104,7 @@ void TForm1::save()
     canvas.Brush.Style = bsClear;
     canvas.Font.Color = clBlack;
     canvas.Font.Size = 12;
-    canvas.TextOut(40, 400, "Hra uložena");
+    canvas.TextOut(40, 400, _("Hra uložena"));
     canvas.Release();
     DXDraw1.Flip();
 }

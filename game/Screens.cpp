@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The painters: each paints one whole screen into the back buffer and presents it.
 #include "assets/Catalogue.h"
+#include "common/Texts.h"
 #include "game/Form1.h"
 #include "game/NumberFormat.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -31,7 +33,7 @@ void TForm1::scr1()
     MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clBlack, 10);
-    canvas.TextOut(40, 300, "Pro TOP 5 stiskni mezerník");
+    canvas.TextOut(40, 300, _("Pro TOP 5 stiskni mezerník"));
     canvas.Release();
     DXDraw1.Flip();
 }
@@ -85,14 +87,16 @@ void TForm1::PaintTopList()
     const int marked = ShowingResult ? EnteredRow : 0;
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clYellow, 10);
-    canvas.TextOut(450, 430, "Pro návrat zpět stiskni Esc");
+    canvas.TextOut(450, 430, _("Pro návrat zpět stiskni Esc"));
     SetFont(canvas, clYellow, 12);
-    canvas.TextOut(440, 50, "průměr");
-    canvas.TextOut(530, 50, "score");
-    if (ShowingResult && EnteredRow == 0)
-        canvas.TextOut(150, 14,
-                       "Tvoje score: " + std::to_string(Score) + ", průměr: " + FloatToStr(RoundAverage(Average)) +
-                           " – do TOP 5 to nestačilo");
+    canvas.TextOut(440, 50, _("průměr"));
+    canvas.TextOut(530, 50, _("score"));
+    if (ShowingResult && EnteredRow == 0) {
+        char result[256];
+        std::snprintf(result, sizeof result, _("Tvoje score: %d, průměr: %s – do TOP 5 to nestačilo"), Score,
+                      FloatToStr(RoundAverage(Average)).c_str());
+        canvas.TextOut(150, 14, result);
+    }
     for (int n = 1; n <= 5; ++n) {
         int y = 30 + 70 * n;
         const TopListEntry& entry = TopList[n - 1];
@@ -130,29 +134,32 @@ void TForm1::PaintPlayfield()
 
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clWhite, 12);
-    canvas.TextOut(0, 0, "FPS: " + std::to_string(Timer.FrameRate()));
+    canvas.TextOut(0, 0, _("FPS: ") + std::to_string(Timer.FrameRate()));
     // The panel's odd spellings ("Pocčet", "znamek") are the game's own texts,
     // kept as they are on purpose.
-    canvas.TextOut(220, 160, "Počet známek: " + std::to_string(GradesCaught));
-    canvas.TextOut(220, 180, "Pocčet koulí: " + std::to_string(FivesCaught));
-    canvas.TextOut(220, 200, "Pocčet sestřelených známek: " + std::to_string(ShotDown));
-    canvas.TextOut(220, 220, "Průměr: " + FloatToStr(Average));
-    canvas.TextOut(220, 240, "Nechytil jsi: " + std::to_string(Missed) + " znamek");
+    canvas.TextOut(220, 160, _("Počet známek: ") + std::to_string(GradesCaught));
+    canvas.TextOut(220, 180, _("Pocčet koulí: ") + std::to_string(FivesCaught));
+    canvas.TextOut(220, 200, _("Pocčet sestřelených známek: ") + std::to_string(ShotDown));
+    canvas.TextOut(220, 220, _("Průměr: ") + FloatToStr(Average));
+    char missed[256];
+    std::snprintf(missed, sizeof missed,
+                  P_("Nechytil jsi: %d znamek", "Nechytil jsi: %d znamek", static_cast<unsigned long>(Missed)), Missed);
+    canvas.TextOut(220, 240, missed);
     canvas.Font.Color = clYellow;
-    canvas.TextOut(220, 280, "Rychlost: " + std::to_string(Speed));
-    canvas.TextOut(220, 300, "Tvoje score: " + std::to_string(Score));
+    canvas.TextOut(220, 280, _("Rychlost: ") + std::to_string(Speed));
+    canvas.TextOut(220, 300, _("Tvoje score: ") + std::to_string(Score));
     if (ShowingDemo()) {
         canvas.Font.Color = clWhite;
-        canvas.TextOut(60, 440, "← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5");
+        canvas.TextOut(60, 440, _("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"));
     }
     if (Paused) {
         // On black, so that nothing of the playfield shows through the notice.
         canvas.Brush.Style = bsSolid;
         canvas.Brush.Color = clBlack;
         SetFont(canvas, clYellow, 18);
-        canvas.TextOut(270, 96, " PAUZA ");
+        canvas.TextOut(270, 96, _(" PAUZA "));
         SetFont(canvas, clWhite, 12);
-        canvas.TextOut(130, 126, " Pro pokračování stiskni klávesu, Esc přeruší hru ");
+        canvas.TextOut(130, 126, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));
         canvas.Brush.Style = bsClear;
     }
     canvas.Release();

@@ -2,6 +2,7 @@
 // Start-up: the window's creation handler and the poll that paints the first frame.
 #include "assets/Catalogue.h"
 #include "common/GameData.h"
+#include "common/Language.h"
 #include "common/Random.h"
 #include "common/StartUpTimes.h"
 #include "game/Form1.h"
@@ -14,8 +15,9 @@
 void TForm1::FormCreate()
 {
     // The menu pictures are read meanwhile; the loop below takes them in order.
+    // In another language, its own pictures where it has them.
     std::vector<std::string> paths;
-    for (const char* file : Catalogue::MenuPicturesFiles) paths.push_back(MenuPicturePath(file));
+    for (const char* file : Catalogue::MenuPicturesFiles) paths.push_back(MenuPicturePath(file, CurrentLanguage()));
     MenuPictureFiles.Start(paths);
 
     CtiNastaveni();

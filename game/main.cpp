@@ -4,6 +4,7 @@
 // until it is closed.
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
+#include "common/Language.h"
 #include "common/Exception.h"
 #include "common/FolderLock.h"
 #include "common/StartUpTimes.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // The game's own texts need no catalogue.
+    if (line.language != OwnLanguage) UseLanguage(line.language);
     std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TSystemClock clock;
     TApplication Application(clock);

@@ -8,11 +8,14 @@
 #include <exception>
 
 #include "common/Exception.h"
+#include "common/Texts.h"
 #include "resetter/ResetTopList.h"
 
 namespace {
 
-const char* const Caption = "Cistomat";
+// The window's class stays "Cistomat" in every language; its title and the
+// error boxes' caption are translated.
+const char* const Caption = N_("Cistomat");
 
 Fl_Button* MakeButton(int x, int y, const char* label)
 {
@@ -26,7 +29,7 @@ Fl_Button* MakeButton(int x, int y, const char* label)
 
 void ShowErrorBox(const std::string& message)
 {
-    fl_message_title(Caption);
+    fl_message_title(_(Caption));
     fl_alert("%s", ErrorBoxText(message).c_str());
 }
 
@@ -34,7 +37,7 @@ TForm1::TForm1()
     : ShowError(ShowErrorBox)
 {
     // The client area; with the frame the window is about 116 x 112.
-    Window = std::make_unique<Fl_Window>(199, 197, 108, 85, Caption);
+    Window = std::make_unique<Fl_Window>(199, 197, 108, 85, _(Caption));
     Window->xclass(Caption);
     Window->color(FL_BACKGROUND_COLOR);
     // The buttons keep their place and size when the window is resized, and the
@@ -44,9 +47,9 @@ TForm1::TForm1()
     Window->callback(OnWindowClose, this);
 
     // Created in tab order. Button2 overlaps Button1 by one pixel, as designed.
-    Button1 = MakeButton(16, 16, "Zuvez!!!!");
+    Button1 = MakeButton(16, 16, _("Zuvez!!!!"));
     Button1->callback(OnButton1, this);
-    Button2 = MakeButton(16, 40, "Konec");
+    Button2 = MakeButton(16, 40, _("Konec"));
     Button2->callback(OnButton2, this);
     Window->end();
 }

@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
+#include "common/Language.h"
+#include "common/Texts.h"
 #include "resetter/Form1.h"
 
 // Last: X11's headers define Button1 and Button2 as macros.
@@ -16,19 +19,33 @@
 
 namespace {
 
-const ProgramHelp Help = {
+ProgramHelp Help = {
     "cistomat",
     "Cistomat: puts the default top five into Brelovka's data folder.",
-    "Buttons:\n"
-    "  Zuvez!!!!  write the default top five (students 17 to 13, 25000 down to 5000)\n"
-    "  Konec      close the window\n",
+    "",
 };
+
+// The buttons as the window names them in the language in use.
+std::string ButtonsHelp()
+{
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "Buttons:\n"
+                  "  %-9s  write the default top five (students 17 to 13, 25000 down to 5000)\n"
+                  "  %-9s  close the window\n",
+                  _("Zuvez!!!!"), _("Konec"));
+    return text;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(argc, argv);
+    // The game's own texts need no catalogue.
+    if (line.language != OwnLanguage) UseLanguage(line.language);
+    const std::string buttons = ButtonsHelp();
+    Help.body = buttons.c_str();
     if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
     std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
 

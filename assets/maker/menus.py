@@ -1,9 +1,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The six menu pictures, 640 x 480 screens and the cursor bar and check
-mark (images/); the game writes no menu text, every label is drawn here."""
+mark (images/); the game writes no menu text, every label is drawn here.
 
+The words are Czech, the game's own; for every translation po/LANG.po the
+four screens are drawn again with its words into images/LANG/ (the bar and
+the check mark have none).  The same catalogue gives the game its texts, so
+a new language is its .po file and this script run once more."""
+
+import glob
+import gettext
 import math
+import os
 import random
+import subprocess
+import tempfile
 
 from PIL import Image, ImageDraw, ImageFilter
 
@@ -15,14 +25,49 @@ from .teachers import TEACHER_SIZES, make_teacher
 from .grades import GRADE_PAPER, draw_grade, make_rocket
 
 
+# the words of the pictures: Czech, or those of one catalogue
+
+PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'po')
+_words = [gettext.NullTranslations()]
+
+
+def _(s):
+    return _words[0].gettext(s)
+
+
+def N_(s):
+    return s
+
+
+def use_language(po):
+    """The words of po (a .po file), or the Czech ones for None; msgfmt
+    compiles the catalogue as the build does."""
+    if po is None:
+        _words[0] = gettext.NullTranslations()
+        return
+    with tempfile.TemporaryDirectory() as d:
+        mo = os.path.join(d, 'words.mo')
+        subprocess.run(['msgfmt', '--check', '-o', mo, po], check=True)
+        with open(mo, 'rb') as f:
+            _words[0] = gettext.GNUTranslations(f)
+
+
+def fit(s, size, width, kind='bold'):
+    """s in the language in use, checked to be at most width pixels wide."""
+    t = _(s)
+    assert font(kind, size).getlength(t) <= width, (t, font(kind, size).getlength(t), width)
+    return t
+
+
 # menu pictures (640 x 480); the game writes no menu text, every label is here
 
 MENU_ROWS = [68, 100, 132, 164, 196, 228, 260]
-MENU_LABELS = ['Nová hra', 'Nahrát hru', 'Uložit hru', 'Nastavení', 'Autor', 'Pokračovat', 'Konec']
+MENU_LABELS = [N_('Nová hra'), N_('Nahrát hru'), N_('Uložit hru'), N_('Nastavení'), N_('Autor'),
+               N_('Pokračovat'), N_('Konec')]
 NEW_ROWS = [332, 364]
-NEW_LABELS = ['Hrát', 'Zpět']
+NEW_LABELS = [N_('Hrát'), N_('Zpět')]
 OPT_ROWS = [145, 181, 217, 253]
-OPT_LABELS = ['Zvuk', 'Celá obrazovka', 'Rychlost', 'Zpět']
+OPT_LABELS = [N_('Zvuk'), N_('Celá obrazovka'), N_('Rychlost'), N_('Zpět')]
 BAR_X = 120                 # the game draws line.bmp with its left edge here
 BAR_W, BAR_H = 300, 28
 LABEL_X = 140               # labels start right of the bar's arrow
@@ -42,6 +87,7 @@ def next_rng():
 def check_labels(rows, labels):
     f = font('bold', LABEL_SIZE)
     for y, s in zip(rows, labels):
+        s = _(s)
         x0, t, x1, b = f.getbbox(s, anchor='ls')
         assert y + LABEL_BASE + t >= y + 3 and y + LABEL_BASE + b <= y + 25, (s, t, b)
         assert LABEL_X + x1 <= BAR_X + BAR_W - 8, s
@@ -266,7 +312,7 @@ def make_menu():
     title_text(pen, 320, 47, 40, [('Brelovka', (226, 60, 45)), (' vs ', (95, 80, 70)), ('K7.B', (40, 95, 205))])
     chalkboard(pen, 100, 56, 462, 296, 8, tray=(290, 462))
     for y, s in zip(MENU_ROWS, MENU_LABELS):
-        chalk_text(pen, (LABEL_X, y + LABEL_BASE), s, LABEL_SIZE, CHALK, 'ls')
+        chalk_text(pen, (LABEL_X, y + LABEL_BASE), _(s), LABEL_SIZE, CHALK, 'ls')
     # chalk doodles in the board's right margin
     chalk_line(pen, [(432, 84), (444, 72), (444, 100)], (250, 220, 120), 2.2)
     chalk_line(pen, arc(440, 140, 9, 9, 0, 360, 20), (150, 210, 250), 1.6)
@@ -349,13 +395,13 @@ def make_new():
     floor(pen, 300, 480, (200, 146, 92))
     pen.rect(0, 292, 640, 300, fill=(120, 150, 140))
     chalkboard(pen, 150, 10, 490, 96, 7)
-    chalk_text(pen, (320, 64), 'Vyber si žáka', 34, CHALK, 'ms')
+    chalk_text(pen, (320, 64), fit('Vyber si žáka', 34, 320), 34, CHALK, 'ms')
     chalk_line(pen, [(214, 74), (426, 72)], (250, 220, 120), 2.0)
     clock(pen, 60, 52, 30)
     # the class timetable pinned on the right
     drop_shadow(pen, (528, 16, 612, 96), off=(3, 4), blur=2)
     pen.rect(528, 16, 612, 96, fill=(252, 250, 240), outline=(205, 195, 170), width=1)
-    pen.text((570, 30), 'ROZVRH K7.B', 8.5, (40, 60, 130), 'bold', 'mm')
+    pen.text((570, 30), fit('ROZVRH K7.B', 8.5, 80), 8.5, (40, 60, 130), 'bold', 'mm')
     cols = [(250, 190, 190), (190, 220, 250), (200, 240, 190), (250, 230, 170)]
     for r in range(4):
         for c in range(5):
@@ -375,7 +421,7 @@ def make_new():
     drop_shadow(pen, (116, 322, 430, 402), radius=10)
     pen.rect(116, 322, 430, 402, fill=(252, 248, 232), outline=(170, 130, 80), width=2, radius=10)
     for y, s in zip(NEW_ROWS, NEW_LABELS):
-        pen.text((LABEL_X, y + LABEL_BASE), s, LABEL_SIZE, (45, 55, 110), 'bold', 'ls')
+        pen.text((LABEL_X, y + LABEL_BASE), _(s), LABEL_SIZE, (45, 55, 110), 'bold', 'ls')
     # school bag by the card
     bag = (220, 70, 60)
     pen.rect(452, 344, 516, 404, fill=bag, outline=dk(bag, 0.55), width=1.5, radius=8)
@@ -386,7 +432,7 @@ def make_new():
     # hint for the keys
     drop_shadow(pen, (150, 424, 490, 462), radius=19, off=(2, 3), blur=2)
     pen.rect(150, 424, 490, 462, fill=(60, 80, 120), outline=(40, 55, 90), width=1.5, radius=19)
-    pen.text((320, 449), 'Šipkami ← → vyber žáka', 19, (255, 255, 250), 'bold', 'ms')
+    pen.text((320, 449), fit('Šipkami ← → vyber žáka', 19, 320), 19, (255, 255, 250), 'bold', 'ms')
     return pen.reduce(Image.LANCZOS).convert('RGB')
 
 
@@ -398,13 +444,13 @@ def make_options():
     pen.rect(64, 16, 604, 464, fill=(253, 251, 242))
     pen.rect(76, 28, 592, 452, outline=(70, 120, 110), width=2.5)
     pen.rect(82, 34, 586, 446, outline=(140, 180, 170), width=1)
-    pen.text((334, 84), 'Nastavení', 38, (40, 70, 140), 'bold', 'ms')
+    pen.text((334, 84), fit('Nastavení', 38, 360), 38, (40, 70, 140), 'bold', 'ms')
     pen.text((580, 50), 'Brelovka vs K7.B', 10, (110, 120, 140), 'bold', 'rs')
     pen.rect(150, 98, 518, 100, fill=(70, 120, 110))
-    pen.text((334, 124), 'vysvědčení tvé hry', 12, (110, 120, 140), 'oblique', 'ms')
+    pen.text((334, 124), fit('vysvědčení tvé hry', 12, 360, 'oblique'), 12, (110, 120, 140), 'oblique', 'ms')
     ink = (35, 45, 110)
     for y, s in zip(OPT_ROWS, OPT_LABELS):
-        pen.text((LABEL_X, y + LABEL_BASE), s, LABEL_SIZE, ink, 'bold', 'ls')
+        pen.text((LABEL_X, y + LABEL_BASE), _(s), LABEL_SIZE, ink, 'bold', 'ls')
     # value boxes: the game puts its tick at (550,145) / (550,181) and the speed at (550,220)
     box = (150, 160, 185)
     for x0, y0, x1, y1 in ((546, 142, 584, 178), (546, 179, 584, 215), (544, 216, 592, 250)):
@@ -417,14 +463,14 @@ def make_options():
     lay.ring(508, 380, 46, 46, (60, 90, 200), 3)
     lay.ring(508, 380, 38, 38, (60, 90, 200), 1.2)
     lay.text((508, 370), 'K7.B', 22, (60, 90, 200), 'bold', 'mm')
-    lay.text((508, 396), 'ZŠ Brelovka', 8, (60, 90, 200), 'bold', 'mm')
+    lay.text((508, 396), fit('ZŠ Brelovka', 8, 68), 8, (60, 90, 200), 'bold', 'mm')
     lay.img = lay.img.rotate(12, Image.BICUBIC, center=(508 * pen.ss, 380 * pen.ss))
     pen.merge(lay, 0.75, clip=chalk_grain(lay.img.size, next_rng(), lo=140, cut=40))
     pen.rect(130, 404, 300, 405, fill=(150, 150, 160))
     sig = bezier((140, 398), (160, 370), (170, 410), (190, 388)) + bezier((190, 388), (200, 375), (215, 402), (232, 390))[1:] + \
         bezier((232, 390), (245, 382), (255, 396), (285, 384))[1:]
     pen.line(sig, (40, 60, 150), 1.3)
-    pen.text((215, 420), 'třídní učitel', 10, (120, 125, 140), 'oblique', 'ms')
+    pen.text((215, 420), fit('třídní učitel', 10, 170, 'oblique'), 10, (120, 125, 140), 'oblique', 'ms')
     # a pencil on the desk
     pts = [(18, 470), (200, 430)]
     pen.line(pts, (250, 200, 60), 9, caps=False)
@@ -446,10 +492,12 @@ def make_autor():
     pen.merge(lay, 0.14)
     chalk_text(pen, (320, 78), 'Brelovka vs K7.B', 46, (252, 226, 120), 'ms')
     chalk_line(pen, [(150, 94), (490, 90)], (252, 226, 120), 2.5)
-    chalk_text(pen, (320, 146), 'Hru vytvořil tým Brelovky', 28, CHALK, 'ms')
-    chalk_text(pen, (320, 186), 'obrázky, zvuky i program: tým Brelovky', 16, (200, 225, 245), 'ms', 'regular')
-    chalk_text(pen, (320, 232), 'Chytej známky, nebo je sestřel raketou!', 18, (250, 200, 200), 'ms')
-    chalk_text(pen, (320, 300), 'Zpět klávesou Esc', 24, CHALK, 'ms')
+    chalk_text(pen, (320, 146), fit('Hru vytvořil tým Brelovky', 28, 520), 28, CHALK, 'ms')
+    chalk_text(pen, (320, 186), fit('obrázky, zvuky i program: tým Brelovky', 16, 520, 'regular'), 16,
+               (200, 225, 245), 'ms', 'regular')
+    chalk_text(pen, (320, 232), fit('Chytej známky, nebo je sestřel raketou!', 18, 520), 18, (250, 200, 200), 'ms')
+    # the chalk arrow before it ends at x 184
+    chalk_text(pen, (320, 300), fit('Zpět klávesou Esc', 24, 2 * (320 - 192)), 24, CHALK, 'ms')
     chalk_line(pen, [(184, 292), (162, 292)], CHALK, 2.2)
     chalk_line(pen, [(170, 285), (162, 292), (170, 299)], CHALK, 2.2)
     # chalk grades and a rocket in the corners
@@ -487,17 +535,25 @@ def make_ok():
     return harden(pen.reduce(), WHITE)
 
 
-def build_menus(sheet):
+def build_screens(sheet, folder):
     check_labels(MENU_ROWS, MENU_LABELS)
     check_labels(NEW_ROWS, NEW_LABELS)
     check_labels(OPT_ROWS, OPT_LABELS)
     for name, fn in (('menu', make_menu), ('new', make_new), ('options', make_options), ('autor', make_autor)):
         im = fn()
         assert im.size == (640, 480)
-        path = out_path('images', name + '.bmp')
+        path = out_path(folder, name + '.bmp')
         write_bmp24(path, im)
         assert read_bmp_info(path)[:3] == (640, 480, 24)
-        sheet.append(('Menu (images/)', name + '.bmp', path))
+        sheet.append(('Menu (%s/)' % folder, name + '.bmp', path))
+
+
+def build_menus(sheet):
+    # Every language draws its chalk from the same seeds, so its screens
+    # differ from the Czech ones in their words only.
+    first_seed = _seed[0]
+    use_language(None)
+    build_screens(sheet, 'images')
     im = make_line()
     assert im.size == (BAR_W, BAR_H) and check_key(im, BLACK) == 0
     path = out_path('images', 'line.bmp')
@@ -510,3 +566,8 @@ def build_menus(sheet):
     write_bmp24(path, im)
     assert read_bmp_info(path)[:3] == (30, 30, 24)
     sheet.append(('Menu (images/)', 'ok.bmp', path))
+    for po in sorted(glob.glob(os.path.join(PO_DIR, '*.po'))):
+        _seed[0] = first_seed
+        use_language(po)
+        build_screens(sheet, 'images/' + os.path.splitext(os.path.basename(po))[0])
+    use_language(None)

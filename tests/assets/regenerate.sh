@@ -11,7 +11,7 @@ if [ ! -x "$python" ] || ! "$python" -c 'import PIL' 2>/dev/null; then
   echo "SKIP: $python with PIL (python3-pil) is missing"
   exit 77
 fi
-for tool in espeak-ng sox; do
+for tool in espeak-ng sox msgfmt; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is missing"
     exit 77

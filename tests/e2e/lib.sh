@@ -41,6 +41,8 @@ GAME_PID=
 GAME_DIR=
 GAME_WIN=
 GAME_LOG=
+GAME_ARGS=()      # more arguments for the game, such as --lang en
+GAME_LANGUAGE=    # the language of the menu pictures that the screens show; empty: Czech
 CISTOMAT_PID=
 E2E_IMMUTABLE=() # files given the immutable flag, cleared at the end
 E2E_AT_EXIT=     # a command the clean-up runs once the programs have stopped
@@ -61,6 +63,11 @@ e2e_begin() {
   trap 'log "interrupted"; exit 130' INT
   export SDL_AUDIODRIVER=dummy
   unset SDL_VIDEODRIVER XDG_DATA_HOME
+  # The C locale in UTF-8 (so that man and the like write the Czech letters):
+  # the game in Czech, as it always was. A journey in another language sets
+  # one, or GAME_ARGS=(--lang LANG).
+  unset LANGUAGE LC_ALL LC_MESSAGES
+  export LANG=C.UTF-8
   # The programs' default data folder is a fresh one inside the test's folder.
   export HOME="$E2E_TMP/home"
   mkdir -p "$HOME"
@@ -366,7 +373,7 @@ start_game() {
   while [ -e "$E2E_TMP/brelovka-$n.log" ]; do n=$((n + 1)); done
   GAME_LOG="$E2E_TMP/brelovka-$n.log"
   cd / || fail "no root folder"
-  start_group "$BRELOVKA" --data-dir "$GAME_DIR" >"$GAME_LOG" 2>&1
+  start_group "$BRELOVKA" --data-dir "$GAME_DIR" "${GAME_ARGS[@]}" >"$GAME_LOG" 2>&1
   GAME_PID=$!
   cd "$E2E_TMP" || fail "no folder $E2E_TMP"
 }
@@ -587,6 +594,12 @@ column_extent() {
 
 # ---------------------------------------------------------------- the screens
 
+# The folder of the menu pictures that the game shows: the installed (or
+# source tree's) ones, or for another language the build tree's of it.
+game_pictures() {
+  if [ -n "$GAME_LANGUAGE" ]; then echo "$E2E_ROOT/assets/images/$GAME_LANGUAGE"; else echo "$MENU_PICTURES"; fi
+}
+
 # A menu screen is its picture at (0, 0), apart from the given
 # rectangles (cursor bar, texts, ticks): at most 1 % of the rest may differ.
 shows_picture() {
@@ -599,13 +612,13 @@ shows_picture() {
 
 # The main menu: menu.bmp, the cursor bar on some entry, the hint at (40, 300).
 is_main_menu() {
-  shows_picture "$1" "$MENU_PICTURES/menu.bmp" 120,60,419,295 36,296,330,321
+  shows_picture "$1" "$(game_pictures)/menu.bmp" 120,60,419,295 36,296,330,321
 }
 
 # The cursor bar is drawn on main-menu entry $2 (1 to 7).
 main_menu_cursor_on() {
   local y=$((68 + ($2 - 1) * 32))
-  [ "$(diff_count "$1" "$MENU_PICTURES/menu.bmp" "300x28+120+$y")" -ge 200 ]
+  [ "$(diff_count "$1" "$(game_pictures)/menu.bmp" "300x28+120+$y")" -ge 200 ]
 }
 
 # The hint "Pro TOP 5 stiskni mezerník" is written at (40, 300): dark pixels
@@ -613,20 +626,20 @@ main_menu_cursor_on() {
 main_menu_hint_painted() {
   local drawn picture
   drawn=$(count_colour "$1" 230x18+40+300 'r + g + b < 240')
-  picture=$(count_colour "$MENU_PICTURES/menu.bmp" 230x18+40+300 'r + g + b < 240')
+  picture=$(count_colour "$(game_pictures)/menu.bmp" 230x18+40+300 'r + g + b < 240')
   [ $((drawn - picture)) -ge 40 ]
 }
 
 is_student_choice() {
-  shows_picture "$1" "$MENU_PICTURES/new.bmp" 120,330,419,395 \
+  shows_picture "$1" "$(game_pictures)/new.bmp" 120,330,419,395 \
     40,250,113,359 170,200,243,309 285,190,358,299 400,200,473,309 550,250,623,359
 }
 
 is_options() {
-  shows_picture "$1" "$MENU_PICTURES/options.bmp" 120,140,419,285 550,145,579,174 550,181,579,210 545,215,639,255
+  shows_picture "$1" "$(game_pictures)/options.bmp" 120,140,419,285 550,145,579,174 550,181,579,210 545,215,639,255
 }
 
-is_author() { shows_picture "$1" "$MENU_PICTURES/autor.bmp"; }
+is_author() { shows_picture "$1" "$(game_pictures)/autor.bmp"; }
 
 # The playfield: black, with the white and yellow texts of the panel.
 is_playfield() {

@@ -4,16 +4,25 @@
 # client area of the main menu, the student choice, the options, a game in
 # progress with a blast, the top list, and the top list after a game that
 # entered it (its row framed) and after one that did not (its result above
-# the list), as PNG files in docs/screenshots/.
+# the list), as PNG files in docs/screenshots/; with a language (--lang
+# LANG), those and the author screen in docs/screenshots/LANG/.
 # Run by hand after the pictures in assets/ have changed (not part of ctest):
 #     tests/e2e/make_screenshots.sh build
+#     tests/e2e/make_screenshots.sh build en
 . "$(dirname "$0")/lib.sh"
 E2E_LIFETIME=600
 
-[ $# = 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+[ $# = 1 ] || [ $# = 2 ] || { echo "usage: $0 BUILD_DIR [LANG]" >&2; exit 2; }
 build=$(realpath "$1")
 e2e_begin make_screenshots "$build/brelovka" "$build/cistomat"
 out="$E2E_ROOT/docs/screenshots"
+kept=(main-menu student-choice options game top-list top-list-entered top-list-not-entered)
+if [ $# = 2 ]; then
+  GAME_ARGS=(--lang "$2")
+  GAME_LANGUAGE=$2
+  out="$out/$2"
+  kept+=(author)
+fi
 start_display
 
 # A first start: the game makes its folder with the first-run settings
@@ -37,6 +46,14 @@ keep "$LAST_SHOT" options.png
 press Escape
 wait_screen 10 menu is_main_menu || fail "no main menu"
 
+if [ -n "$GAME_LANGUAGE" ]; then
+  press Down Down Down Down Return
+  wait_screen 10 author is_author || fail "no author screen"
+  keep "$LAST_SHOT" author.png
+  press Escape
+  wait_screen 10 menu is_main_menu || fail "no main menu"
+fi
+
 # A game with a blast: stand under the teacher, fire, and take screenshots
 # quickly; a blast lasts six frames. Blast pixels are fiery orange and yellow
 # (red well above green, green in the middle, little blue), which the panel's
@@ -53,8 +70,15 @@ start_new_game() {
 }
 start_new_game
 
+# In another language the panel is what the screenshot shows: a game a
+# moment after its start, no blast hunted.
 best=0
 best_shot=
+if [ -n "$GAME_LANGUAGE" ]; then
+  sleep 1.5
+  best_shot=$(shot game)
+  best=150
+fi
 end=$((SECONDS + 240))
 attempt=0
 while [ "$best" -lt 150 ] && [ "$SECONDS" -lt "$end" ]; do
@@ -140,7 +164,7 @@ after_game top-list-entered 17 90000 16 60000 15 -90000 14 -95000 13 -99000
 after_game top-list-not-entered 17 95000 16 90000 15 80000 14 70000 13 60000
 
 mkdir -p "$out"
-for f in main-menu student-choice options game top-list top-list-entered top-list-not-entered; do
+for f in "${kept[@]}"; do
   [ "$(identify -format '%w x %h' "$E2E_TMP/out/$f.png")" = "640 x 480" ] || fail "$f.png is not 640 x 480"
   convert "$E2E_TMP/out/$f.png" -strip "$out/$f.png"
 done

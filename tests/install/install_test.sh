@@ -27,6 +27,8 @@ expected=(
   share/doc/brelovka/copyright share/doc/brelovka/changelog.gz
 )
 for f in menu line new options ok autor; do expected+=("share/brelovka/images/$f.bmp"); done
+for f in menu new options autor; do expected+=("share/brelovka/images/en/$f.bmp"); done
+expected+=(share/locale/en/LC_MESSAGES/brelovka.mo)
 for size in 16 32 48 64 128 256; do
   for p in brelovka cistomat; do expected+=("share/icons/hicolor/${size}x$size/apps/$p.png"); done
 done
@@ -67,6 +69,19 @@ grep -q '<p xml:lang="cs">' "$metainfo" || fail "no Czech description"
 for s in main-menu student-choice game top-list options; do
   [ -f "$E2E_ROOT/docs/screenshots/$s.png" ] || fail "docs/screenshots/$s.png is missing"
   grep -q "/docs/screenshots/$s.png</image>" "$metainfo" || fail "the metainfo does not name the screenshot $s.png"
+  [ -f "$E2E_ROOT/docs/screenshots/en/$s.png" ] || fail "docs/screenshots/en/$s.png is missing"
+  grep -q "<image>.*/docs/screenshots/en/$s.png</image>" "$metainfo" || fail "the metainfo does not name the English $s.png"
+  grep -q "<image xml:lang=\"cs\">.*/docs/screenshots/$s.png</image>" "$metainfo" ||
+    fail "the metainfo does not give $s.png as the Czech screenshot"
+done
+grep -q '<translation type="gettext">brelovka</translation>' "$metainfo" || fail "the metainfo names no gettext translation"
+for f in menu new options autor; do
+  cmp -s "$stage/share/brelovka/images/en/$f.bmp" "$E2E_ROOT/assets/images/en/$f.bmp" || fail "en/$f.bmp differs from assets/images/en"
+done
+# The installed programs find the installed catalogue, with no locale of it on the machine.
+for p in brelovka cistomat; do
+  got=$(LC_ALL= LANGUAGE= LANG=en_US.UTF-8 "$stage/bin/$p" --help | grep '^Language:')
+  [ "$got" = "Language: en (from the locale)" ] || fail "installed $p --help under LANG=en_US.UTF-8: $got"
 done
 
 for page in brelovka cistomat; do
@@ -76,6 +91,7 @@ for page in brelovka cistomat; do
     grep -q "^$section" <<<"$text" || fail "the manual page of $page has no $section"
   done
   grep -q -- "--data-dir" <<<"$text" || fail "the manual page of $page does not tell --data-dir"
+  grep -q -- "--lang" <<<"$text" || fail "the manual page of $page does not tell --lang"
 done
 
 # The staged game from /, with a fresh HOME: its pictures come from the

@@ -1,0 +1,134 @@
+#include "common/Language.h"
+
+#include "common/Texts.h"
+
+#include <glob.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string& Current()
+{
+    static std::string language = OwnLanguage;
+    return language;
+}
+
+// "en_GB.UTF-8@euro" gives "en_GB".
+std::string WithoutCodeset(const std::string& name) { return name.substr(0, name.find_first_of(".@")); }
+
+bool NoLocale(const std::string& name)
+{
+    const std::string base = WithoutCodeset(name);
+    return base.empty() || base == "C" || base == "POSIX";
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The language of one locale name among `available`, or "" when none.
+std::string Match(const std::string& name, const std::vector<std::string>& available)
+{
+    const std::string full = WithoutCodeset(name);
+    if (full.empty()) return "";
+    if (Has(available, full)) return full;
+    const std::string language = full.substr(0, full.find('_'));
+    return Has(available, language) ? language : "";
+}
+
+std::string Catalogues(const std::string& folder, std::vector<std::string>* languages)
+{
+    glob_t found{};
+    const std::string pattern = folder + "/*/LC_MESSAGES/" BRELOVKA_TEXT_DOMAIN ".mo";
+    if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
+        for (size_t i = 0; i < found.gl_pathc && languages; ++i) {
+            const std::string path = found.gl_pathv[i];
+            const size_t end = path.size() - std::strlen("/LC_MESSAGES/" BRELOVKA_TEXT_DOMAIN ".mo");
+            const size_t start = path.rfind('/', end - 1) + 1;
+            languages->push_back(path.substr(start, end - start));
+        }
+    }
+    const size_t count = found.gl_pathc;
+    globfree(&found);
+    return count > 0 ? folder : "";
+}
+
+} // namespace
+
+std::string LocaleFolder()
+{
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        const std::string path(exe, size_t(n));
+        const std::string installed = path.substr(0, path.rfind('/') + 1) + BRELOVKA_LOCALE_FROM_BIN;
+        if (!Catalogues(installed, nullptr).empty()) return installed;
+    }
+    return BRELOVKA_BUILD_LOCALE;
+}
+
+std::vector<std::string> AvailableLanguages(const std::string& folder)
+{
+    std::vector<std::string> languages;
+    Catalogues(folder, &languages);
+    std::sort(languages.begin(), languages.end());
+    languages.erase(std::remove(languages.begin(), languages.end(), OwnLanguage), languages.end());
+    languages.insert(languages.begin(), OwnLanguage);
+    return languages;
+}
+
+std::string LanguageFromEnvironment(const std::vector<std::string>& available,
+                                    const std::function<const char*(const char*)>& getenv)
+{
+    auto value = [&](const char* name) {
+        const char* v = getenv(name);
+        return std::string(v ? v : "");
+    };
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = value(name);
+        if (!locale.empty()) break;
+    }
+    if (NoLocale(locale)) return OwnLanguage;
+
+    const std::string list = value("LANGUAGE");
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string match = Match(list.substr(start, end - start), available);
+        if (!match.empty()) return match;
+        start = end + 1;
+    }
+    const std::string match = Match(locale, available);
+    if (!match.empty()) return match;
+    return Has(available, "en") ? "en" : OwnLanguage;
+}
+
+std::string LanguageFromEnvironment(const std::vector<std::string>& available)
+{
+    return LanguageFromEnvironment(available, [](const char* name) { return std::getenv(name); });
+}
+
+void UseLanguage(const std::string& language, const std::string& folder)
+{
+    bindtextdomain(BRELOVKA_TEXT_DOMAIN, folder.c_str());
+    bind_textdomain_codeset(BRELOVKA_TEXT_DOMAIN, "UTF-8");
+    // gettext looks at LANGUAGE only under a locale other than C, and the
+    // player's own locale may not be installed here: then C.UTF-8, which
+    // every glibc has. Only the messages' category changes, so numbers keep
+    // their format.
+    const char* messages = std::setlocale(LC_MESSAGES, "");
+    if (!messages || NoLocale(messages)) std::setlocale(LC_MESSAGES, "C.UTF-8");
+    setenv("LANGUAGE", language.c_str(), 1);
+    // Setting the domain again makes gettext forget the texts of the language before.
+    textdomain(BRELOVKA_TEXT_DOMAIN);
+    Current() = language;
+}
+
+const std::string& CurrentLanguage() { return Current(); }

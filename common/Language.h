@@ -1,0 +1,39 @@
+// The language of the texts and the menu pictures. The Czech texts are the
+// game's own and the message ids of the catalogues (GNU gettext, domain
+// "brelovka"); every other language is a catalogue po/LANG.po, built into
+// locale/LANG/LC_MESSAGES/brelovka.mo, and a folder of menu pictures.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The game's own language: the message ids themselves, no catalogue.
+inline constexpr const char* OwnLanguage = "cs";
+
+// The folder of the compiled catalogues: share/locale beside the installed
+// program when it holds one of ours, else the build tree's locale/.
+std::string LocaleFolder();
+
+// The languages there are: "cs" first, then one for every catalogue in
+// `folder` (LANG of LANG/LC_MESSAGES/brelovka.mo), sorted.
+std::vector<std::string> AvailableLanguages(const std::string& folder = LocaleFolder());
+
+// The language that the environment asks for, the way gettext reads it: the
+// locale is the first set one of LC_ALL, LC_MESSAGES and LANG; with none, or
+// C or POSIX, the game's own language. Otherwise the first entry of LANGUAGE
+// (a colon-separated list), then the locale, whose language is among
+// `available` (as ll_CC, then as ll; a codeset or modifier does not count);
+// English for any other.
+std::string LanguageFromEnvironment(const std::vector<std::string>& available,
+                                    const std::function<const char*(const char*)>& getenv);
+std::string LanguageFromEnvironment(const std::vector<std::string>& available);
+
+// Makes the texts of `language` (one of AvailableLanguages(folder)) the ones
+// that gettext gives from now on. Touches LC_MESSAGES only, never the
+// locale's number format, and works whether or not a locale of that language
+// is installed on the machine.
+void UseLanguage(const std::string& language, const std::string& folder = LocaleFolder());
+
+// The language in use: the game's own until UseLanguage.
+const std::string& CurrentLanguage();

@@ -1,0 +1,3 @@
+# Two marked texts, the sources of the fixture catalogues beside this file.
+print(_('Nová hra'))
+print(N_('Konec'))
