@@ -198,7 +198,7 @@ TEST_F(EnglishTest, TheMenusShowTheEnglishPicturesAndWords)
 TEST_F(EnglishTest, APlayersOwnEnglishPictureWins)
 {
     // The player's author screen is the installed settings screen.
-    ASSERT_EQ(mkdir("images/en", 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directories("images/en")); // a new data folder has no images/
     std::filesystem::copy_file(BRELOVKA_ASSETS_DIR "/images/en/options.bmp", "images/en/autor.bmp");
     Create();
     ASSERT_TRUE(errors.empty());
