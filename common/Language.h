@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the texts and the menu pictures. The Czech texts are the
 // game's own and the message ids of the catalogues (GNU gettext, domain
 // "brelovka"); every other language is a catalogue po/LANG.po, built into

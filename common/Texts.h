@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks a text that the player sees: _("...") gives it in the language in use
 // (common/Language.h), P_(one, many, n) the form for the number n, and
 // N_("...") only marks it for the catalogue.

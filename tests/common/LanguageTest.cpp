@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language the environment and the command line choose, which languages
 // a folder of catalogues offers, and which menu picture a language shows.
 #include "TestSupport.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The language of the game, chosen by the locale or by --lang. In Czech (no
 # locale, a Czech one, or --lang cs over another) the main menu, the student
 # choice and the options are, pixel for pixel, the screenshots in

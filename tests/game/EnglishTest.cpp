@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in English: every text in both languages, the English texts fit
 // where the Czech ones stand, and the screens show the English pictures and
 // words.

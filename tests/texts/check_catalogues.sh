@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: check_catalogues.sh PO_DIR SOURCE...
 # Extracts the marked texts of the sources (_, N_, P_) and checks every
 # PO_DIR/*.po against them: msgfmt --check passes, and with the texts of
