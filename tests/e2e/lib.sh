@@ -464,9 +464,17 @@ close_error_box() {
   box=$(wait_window "$caption" "$limit") || fail "no error box titled '$caption'"
   log "error box '$caption' ($box)"
   shot "error-box" root >/dev/null
-  focus "$box"
-  timeout 5 xdotool key Return
-  wait_for 10 window_gone "$caption" || fail "the error box '$caption' did not close"
+  # A box that has only just been mapped may not take keys yet (seen under
+  # the sanitizers, where the first Return was lost): Return again, up to
+  # three times, while it is still there.
+  local try
+  for try in 1 2 3; do
+    focus "$box"
+    timeout 5 xdotool key Return
+    wait_for 4 window_gone "$caption" && return 0
+    log "the error box '$caption' is still there after Return $try"
+  done
+  fail "the error box '$caption' did not close"
 }
 
 # After a failure at start-up: exactly one error box, which Return closes;
