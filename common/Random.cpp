@@ -49,23 +49,27 @@ void TRandomGenerator::SetState(const RandomState& state)
     state_.Stream |= 1u; // the stream is odd, whatever was stored
 }
 
+namespace {
+
+// A generator on its own stream, seeded with 0 until Randomize or RandSeed.
+TRandomGenerator OnStream(uint64_t stream)
+{
+    TRandomGenerator generator;
+    generator.Seed(0, stream);
+    return generator;
+}
+
+} // namespace
+
 TRandomGenerator& GameGenerator()
 {
-    static TRandomGenerator generator = [] {
-        TRandomGenerator g;
-        g.Seed(0, kGameStream);
-        return g;
-    }();
+    static TRandomGenerator generator = OnStream(kGameStream);
     return generator;
 }
 
 TRandomGenerator& SoundGenerator()
 {
-    static TRandomGenerator generator = [] {
-        TRandomGenerator g;
-        g.Seed(0, kSoundStream);
-        return g;
-    }();
+    static TRandomGenerator generator = OnStream(kSoundStream);
     return generator;
 }
 
