@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -92,44 +91,30 @@ bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSiz
     return pixelSize <= fileSize - pixelsAt;
 }
 
-namespace {
-
-// Reads into bytes[got, wanted) until then or the end of the file; returns
-// where it got to.
-size_t ReadUpTo(int fd, std::vector<uint8_t>& bytes, size_t got, size_t wanted)
-{
-    while (got < wanted) {
-        ssize_t n = read(fd, bytes.data() + got, wanted - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    return got;
-}
-
-} // namespace
-
-void ReadBitmapFile(const std::string& path, std::vector<uint8_t>& bytes)
+int OpenBitmapFile(const std::string& path)
 {
     // A folder, FIFO or device is not a picture; it is not even opened when
     // it can be told beforehand.
     struct stat info;
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw Exception("Bitmap image is not valid");
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) throw Exception("Cannot open file " + path);
-    bytes.clear();
     bool fits = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= MaxBitmapFileSize;
     if (fits) {
         // The headers first: nothing more is read or allocated for a file whose headers lie.
-        const size_t size = size_t(info.st_size);
-        bytes.resize(std::min(size, FileHeaderSize + 124));
-        size_t got = ReadUpTo(fd, bytes, 0, bytes.size());
-        fits = BitmapHeaderFits(bytes.data(), got, uint64_t(size));
-        if (fits) {
-            bytes.resize(size);
-            bytes.resize(ReadUpTo(fd, bytes, got, size));
+        uint8_t header[FileHeaderSize + 124];
+        size_t got = 0;
+        while (got < sizeof header) {
+            const ssize_t n = pread(fd, header + got, sizeof header - got, off_t(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
         }
+        fits = BitmapHeaderFits(header, got, uint64_t(info.st_size));
     }
-    close(fd);
-    if (!fits) throw Exception("Bitmap image is not valid");
+    if (!fits) {
+        close(fd);
+        throw Exception("Bitmap image is not valid");
+    }
+    return fd;
 }

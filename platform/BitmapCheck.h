@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // The largest picture the game takes: the size of its screen.
 constexpr int32_t MaxBitmapWidth = 640;
@@ -21,9 +20,9 @@ constexpr uint64_t MaxBitmapFileSize = 16u << 20;
 // compression, a palette and pixels that fit in the file.
 bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize);
 
-// The bytes of the bitmap file at `path`, read once, its headers checked
-// before the rest is read: raises "Cannot open file <path>" when it cannot be
-// opened and "Bitmap image is not valid" when it is not a regular file, is
-// larger than MaxBitmapFileSize, or its headers do not fit. Never blocks on a
-// FIFO. `bytes` gets the file; the memory it holds already is used again.
-void ReadBitmapFile(const std::string& path, std::vector<uint8_t>& bytes);
+// The bitmap file at `path` opened for reading from its start, its headers
+// checked first: raises "Cannot open file <path>" when it cannot be opened
+// and "Bitmap image is not valid" when it is not a regular file, is larger
+// than MaxBitmapFileSize, or its headers do not fit. Never blocks on a FIFO.
+// The caller closes the descriptor.
+int OpenBitmapFile(const std::string& path);

@@ -17,8 +17,6 @@ public:
     // Raises "Cannot open file <path>" when the file cannot be opened and
     // "Bitmap image is not valid" when it is not a bitmap; the old picture stays then.
     void LoadFromFile(const std::string& path);
-    // The same, reading the file into `buffer` (whose memory serves again for the next file).
-    void LoadFromFile(const std::string& path, std::vector<uint8_t>& buffer);
     // Raises "Bitmap image is not valid".
     void LoadFromMemory(const void* data, size_t size);
 
@@ -37,6 +35,7 @@ public:
 
 private:
     friend class TPictureLoader;
+    void Take(std::shared_ptr<TSurface> decoded);
     std::shared_ptr<TSurface> surface_;
     int bitCount_ = 0;
     std::shared_future<std::shared_ptr<TSurface>> rgb565Ahead_;

@@ -26,11 +26,10 @@ void TPictureLoader::Run()
 {
     const StartUpTimes::Stamp begin = StartUpTimes::Now();
     std::vector<TPicture> pictures(files_.size());
-    std::vector<uint8_t> buffer;
     for (size_t i = 0; i < files_.size(); ++i) {
         File& file = *files_[i];
         try {
-            pictures[i].LoadFromFile(file.path, buffer);
+            pictures[i].LoadFromFile(file.path);
             TPicture taken = pictures[i]; // its drawable form follows
             taken.rgb565Ahead_ = file.rgb565.get_future().share();
             file.decoded.set_value(taken);

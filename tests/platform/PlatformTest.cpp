@@ -272,6 +272,36 @@ TEST_F(PlatformTest, PictureFileErrors)
     EXPECT_TRUE(picture.Empty());
 }
 
+// A 24-bit picture's drawable copy is what SDL's own conversion makes of it,
+// bit for bit: every value of each colour alone, and mixed ones.
+TEST_F(PlatformTest, Rgb565CopyOf24BitPictureIsSdlsConversion)
+{
+    std::vector<Pixel> pixels;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t v = uint8_t(i);
+        pixels.push_back({i, 0, v, 0, 0});
+        pixels.push_back({i, 1, 0, v, 0});
+        pixels.push_back({i, 2, 0, 0, v});
+        pixels.push_back({i, 3, v, uint8_t(255 - i), uint8_t(i * 37)});
+    }
+    const Bytes bmp = MakeBmp(256, 5, {1, 2, 3, 255}, pixels);
+    TPicture picture;
+    picture.LoadFromMemory(bmp.data(), bmp.size());
+    ASSERT_EQ(picture.BitCount(), 24);
+    const std::shared_ptr<TSurface> ours = picture.Rgb565();
+    SDL_Surface* sdls = SDL_ConvertSurfaceFormat(picture.Surface()->s, SDL_PIXELFORMAT_RGB565, 0);
+    ASSERT_TRUE(ours && sdls);
+    ASSERT_EQ(ours->s->format->format, uint32_t(SDL_PIXELFORMAT_RGB565));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 256; ++x) {
+            auto at = [&](SDL_Surface* s) {
+                return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+            };
+            ASSERT_EQ(at(ours->s), at(sdls)) << x << "," << y;
+        }
+    SDL_FreeSurface(sdls);
+}
+
 // Files read on the loader's thread come out in order as LoadFromFile gives
 // them: the pictures, and the errors with their messages, a failed file
 // leaving the picture as it was; a picture so loaded draws as any other.
