@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     StartUpTimes::Ends("process start to main");
     TSystemClock clock;
     TApplication app(clock);
+    app.OnDisplayOpen = [] { TForm1::StartReadingMenuPictures(DataFolderPath(".")); };
     app.Initialize();
     PrepareDataFolder(DataFolderPath("."));
     if (!LockDataFolder(".")) return 1;

@@ -40,28 +40,36 @@ std::string InstalledDataFolder()
 
 void SetInstalledDataFolder(const std::string& folder) { overridden = folder; }
 
-std::string MenuPicturePath(const std::string& file)
+namespace {
+
+// MenuPicturePath(file) with the player's data folder at `folder`.
+std::string OwnOrInstalled(const std::string& file, const std::string& folder)
 {
     struct stat st;
-    if (lstat(file.c_str(), &st) == 0) return file;
+    if (lstat((folder + "/" + file).c_str(), &st) == 0) return file;
     const std::string installed = InstalledDataFolder() + "/" + file;
     if (lstat(installed.c_str(), &st) == 0) return installed;
     return file;
 }
 
-std::string MenuPictureFile(const std::string& file, const std::string& language, const std::string& pictures)
+} // namespace
+
+std::string MenuPicturePath(const std::string& file) { return OwnOrInstalled(file, "."); }
+
+std::string MenuPictureFile(const std::string& file, const std::string& language, const std::string& pictures,
+                            const std::string& folder)
 {
     if (language == OwnLanguage) return file;
     struct stat st;
     const size_t slash = file.rfind('/');
     const std::string own = file.substr(0, slash + 1) + language + "/" + file.substr(slash + 1);
-    if (lstat(own.c_str(), &st) == 0) return own;
+    if (lstat((folder + "/" + own).c_str(), &st) == 0) return own;
     const std::string installed = pictures + "/" + language + "/" + file.substr(slash + 1);
     return lstat(installed.c_str(), &st) == 0 ? installed : file;
 }
 
-std::string MenuPicturePath(const std::string& file, const std::string& language)
+std::string MenuPicturePath(const std::string& file, const std::string& language, const std::string& folder)
 {
-    const std::string found = MenuPictureFile(file, language, InstalledDataFolder() + "/images");
-    return found == file ? MenuPicturePath(file) : found;
+    const std::string found = MenuPictureFile(file, language, InstalledDataFolder() + "/images", folder);
+    return found == file ? OwnOrInstalled(file, folder) : found;
 }

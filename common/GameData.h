@@ -26,8 +26,10 @@ std::string MenuPicturePath(const std::string& file);
 // The same for the pictures of `language`: for another language than the
 // game's own, the player's own images/LANG/ picture when there is one, else
 // the installed (or source tree's) images/LANG/ one; a picture the language
-// has none of is the game's own, found as above.
-std::string MenuPicturePath(const std::string& file, const std::string& language);
+// has none of is the game's own, found as above. The player's data folder is
+// `folder` where it is not yet the working directory.
+std::string MenuPicturePath(const std::string& file, const std::string& language, const std::string& folder = ".");
 // The lookup of a language's own picture alone, in the player's folder and in
 // `pictures` (a folder holding LANG/ folders): `file` when neither has it.
-std::string MenuPictureFile(const std::string& file, const std::string& language, const std::string& pictures);
+std::string MenuPictureFile(const std::string& file, const std::string& language, const std::string& pictures,
+                            const std::string& folder = ".");

@@ -10,7 +10,6 @@
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
 #include "platform/Forms.h"
-#include "platform/PictureLoader.h"
 #include "platform/Timers.h"
 
 #include <cstdint>
@@ -151,12 +150,13 @@ public:
     bool ShowingDemo() const;
     // Plays `replay` headless to its end; the first difference, or "".
     std::string VerifyReplay(const Replay& replay);
+    // Begins reading the menu pictures before the window is made, when they
+    // are the installed ones: `dataFolder` is the player's data folder, not
+    // yet the working directory. FormCreate takes them then.
+    static void StartReadingMenuPictures(const std::string& dataFolder);
     ~TForm1() override;
 
 private:
-    // The menu pictures' files, read and decoded on a thread of their own
-    // while FormCreate's first steps and the window's making go on.
-    TPictureLoader MenuPictureFiles;
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
     // The window or the full screen, with its cursor and border; takes effect

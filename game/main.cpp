@@ -61,6 +61,16 @@ int main(int argc, char** argv)
     TSystemClock clock;
     TApplication Application(clock);
     Application.AppId = "io.github.brelovka.brelovka"; // dist/io.github.brelovka.brelovka.desktop
+    if (line.action == CommandLine::Run) {
+        // The menu pictures are read while the rest of the start goes on. A
+        // folder that cannot be named fails below, with its error box.
+        Application.OnDisplayOpen = [&line] {
+            try {
+                TForm1::StartReadingMenuPictures(DataFolderPath(line.dataDir));
+            } catch (const std::exception&) {
+            }
+        };
+    }
     try {
         Application.Initialize();
     } catch (const EDisplayMissing& e) {

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <future>
 
 namespace {
 
@@ -61,13 +60,6 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // The face is looked up (fontconfig loads its configuration, a good part
-    // of the start) while SDL opens the display.
-    std::future<void> font = std::async(std::launch::async, [] {
-        const StartUpTimes::Stamp begin = StartUpTimes::Now();
-        CanvasFontFile();
-        StartUpTimes::RanBeside("font lookup", begin);
-    });
     if (!sdlStarted_) {
         // Left to itself, SDL would fall back to a driver that shows nothing.
         std::string display = "the display";
@@ -89,11 +81,11 @@ void TApplication::Initialize()
         sdlStarted_ = true;
         InstallEndSignals();
         StartUpTimes::Ends("display");
-        // Gamepads are welcome, not needed: the game plays without them.
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        StartUpTimes::Ends("gamepads");
+        if (OnDisplayOpen) OnDisplayOpen();
     }
-    font.get();
+    // Found here, so that without a face the start stops before anything
+    // else. On this thread: beside SDL's own start it cost more than it saved.
+    CanvasFontFile();
     StartUpTimes::Ends("font");
 }
 
@@ -134,11 +126,19 @@ void TApplication::Run(TForm& form)
         uint64_t now = clock_.NowMs();
         sdl_->pads.Repeat(now, [&](uint16_t key) { form.PressKey(key); });
         form.PollTimers(now);
+        StartGamepads();
         if (form.WantsIdleTicks()) {
             RefreshKeyStateFromSdl(sdl_->pads);
             form.TickDXTimers(now);
         }
     }
+}
+
+void TApplication::StartGamepads()
+{
+    if (gamepadsStarted_ || !sdlStarted_) return;
+    gamepadsStarted_ = true;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void TApplication::ProcessMessages()

@@ -42,6 +42,9 @@ public:
     // missing, EDisplayMissing for the display. Unless the user names a video
     // driver in the environment, only the drivers that show a window (X11, Wayland) are tried.
     void Initialize();
+    // Called by Initialize once the display is open, before the rest: work
+    // that can go on beside the start.
+    std::function<void()> OnDisplayOpen;
 
     // The name of the program's desktop entry (its file name without
     // ".desktop"), set before Initialize: the windows' WM_CLASS on X11 and
@@ -80,6 +83,10 @@ public:
     // Handles the events that are waiting and the gamepads' repeated presses
     // that are due, without waiting for more (tests).
     void ProcessMessages();
+    // Opens the gamepads, once: Run does it when the first frame is up, as
+    // gamepads are welcome, not needed, and need not hold up the start. Those
+    // plugged in already come as if plugged in then.
+    void StartGamepads();
 
     // The gamepads and the event queue, for the platform's own sources.
     struct Sdl;
@@ -90,6 +97,7 @@ private:
     TClock& clock_;
     TForm* mainForm_ = nullptr;
     bool sdlStarted_ = false;
+    bool gamepadsStarted_ = false;
 };
 
 class TForm {

@@ -14,6 +14,7 @@ void TPictureLoader::Start(const std::vector<std::string>& paths)
 {
     if (thread_.joinable()) thread_.join();
     files_.clear();
+    paths_ = paths;
     for (const std::string& path : paths) {
         files_.push_back(std::make_unique<File>());
         files_.back()->path = path;

@@ -25,6 +25,8 @@ public:
 
     // Starts reading `paths`; what an earlier start read is dropped.
     void Start(const std::vector<std::string>& paths);
+    // The paths of the last start.
+    const std::vector<std::string>& Paths() const { return paths_; }
     // Waits until the file `index` of the last start is decoded, then gives
     // `picture` its picture, or raises what TPicture::LoadFromFile raises for
     // that file (the picture then stays as it was).
@@ -40,5 +42,6 @@ private:
     void Run();
 
     std::vector<std::unique_ptr<File>> files_;
+    std::vector<std::string> paths_;
     std::thread thread_;
 };

@@ -103,6 +103,30 @@ TEST_F(GameTest, APictureInThePlayersFolderIsShownInsteadOfTheInstalledOne)
     EXPECT_EQ(FolderEntries("images"), std::vector<std::string>{"autor.bmp"});
 }
 
+// The program begins reading the installed menu pictures before it enters
+// the data folder; the window takes them when they are still the ones to
+// read, and reads the player's own when they came meanwhile.
+TEST_F(GameTest, MenuPicturesBegunBeforeTheStartAreTaken)
+{
+    TForm1::StartReadingMenuPictures(fs::current_path().string());
+    Create();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(LoadedMenuPictures(*form), "111111");
+    EXPECT_EQ(form->MenuList.Items(5).Width(), 640);
+    EXPECT_NE(Pixel(5, 5), 0);
+}
+
+TEST_F(GameTest, MenuPicturesBegunBeforeThePlayersOwnCameAreReadAgain)
+{
+    TForm1::StartReadingMenuPictures(fs::current_path().string());
+    fs::create_directories("images");
+    fs::copy_file(BRELOVKA_ASSETS_DIR "/images/ok.bmp", "images/autor.bmp");
+    Create();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->MenuList.Items(5).Width(), 30) << "the player's own";
+    EXPECT_EQ(form->MenuList.Items(0).Width(), 640);
+}
+
 TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)
 {
     WriteBytes("presetb.sav", {0x07, 0x00});

@@ -17,6 +17,7 @@ protected:
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         GameTest::SetUp();
         Create();
+        app->StartGamepads(); // the message loop's part once the first frame is up
         if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) GTEST_SKIP() << "no game-controller support";
     }
     void TearDown() override
