@@ -7,11 +7,11 @@
 // presented main menu, and where they went: one line per step of the start on
 // the main thread ("step MS ms CPU cpu NAME": its milliseconds, and the
 // processor milliseconds the thread used in them; the steps add up to the
-// whole), and one per work done beside it on another thread ("beside ...",
-// the same for that thread). Prints the
-// peak resident memory (kB) at the end. It starts as the game does: display,
-// data folder (here the current folder) and its lock, recovery of a saved
-// game, then the window.
+// whole), one per work done beside it on another thread ("beside ...", the
+// same for that thread), and one per step the game takes once its first menu
+// is up ("after ..."). Prints the peak resident memory (kB) at the end. It
+// starts as the game does: display, data folder (here the current folder) and
+// its lock, recovery of a saved game, then the window.
 #include "BenchForm.h"
 
 #include "common/DataFolder.h"
@@ -26,11 +26,19 @@
 namespace {
 void PrintStartUp(uint64_t launchNs)
 {
-    std::printf("first menu after %.1f ms\n", double(StartUpTimes::Now().wallNs - launchNs) / 1e6);
+    // The game marks its first frame itself; what it does after that (the
+    // sound device) is printed as "after".
+    bool after = false;
     for (size_t i = 0; i < StartUpTimes::Count(); ++i) {
         const StartUpTimes::Mark m = StartUpTimes::At(i);
-        std::printf("%s %.2f ms %.2f cpu %s\n", m.beside ? "beside" : "step",
+        if (!m.beside && std::strcmp(m.phase, "first frame") == 0)
+            std::printf("first menu after %.1f ms\n", double(m.end.wallNs - launchNs) / 1e6);
+    }
+    for (size_t i = 0; i < StartUpTimes::Count(); ++i) {
+        const StartUpTimes::Mark m = StartUpTimes::At(i);
+        std::printf("%s %.2f ms %.2f cpu %s\n", m.beside ? "beside" : after ? "after" : "step",
                     double(m.end.wallNs - m.begin.wallNs) / 1e6, double(m.end.cpuNs - m.begin.cpuNs) / 1e6, m.phase);
+        after = after || (!m.beside && std::strcmp(m.phase, "first frame") == 0);
     }
 }
 } // namespace
@@ -54,7 +62,6 @@ int main(int argc, char** argv)
     form.StartTimer.OnTimer = [&] {
         form.StartTimerTimer();
         if (form.StartTimer.Enabled()) return; // not drawn yet
-        StartUpTimes::Ends("first frame");
         if (!play && launchNs != 0) PrintStartUp(launchNs);
         if (!play) {
             form.Close();

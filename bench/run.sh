@@ -113,7 +113,7 @@ bare_start=$(awk '/^first frame/ {print $4}' "$WORK/bare.txt" | median)
 # The medians of each step, in the order the steps come: "KIND|NAME|MS|CPU"
 # lines (CPU: the processor time of the step's thread, where the probe gives it).
 steps() {
-  awk '/^(step|beside) / {name = $0; sub(/^[a-z]+ [0-9.]+ ms ([0-9.]+ cpu )?/, "", name); print $1 "|" name}' "$1" |
+  awk '/^(step|beside|after) / {name = $0; sub(/^[a-z]+ [0-9.]+ ms ([0-9.]+ cpu )?/, "", name); print $1 "|" name}' "$1" |
     awk '!seen[$0]++' | while IFS='|' read -r kind name; do
       of() { awk -v k="$kind" -v n="$name" -v f="$1" '{x = $0; sub(/^[a-z]+ [0-9.]+ ms ([0-9.]+ cpu )?/, "", x)} $1 == k && x == n && (f == 2 || $5 == "cpu") {print $f}' "$2" | median; }
       echo "$kind|$name|$(of 2 "$1")|$(of 4 "$1")"
@@ -147,7 +147,8 @@ echo "| peak memory during a game | $mem_game kB | $mem_bare kB | $(ratio "$mem_
 
 # The start step by step: the steps of the main thread, in order, add up to
 # the whole start (their medians nearly so); "beside" is work that another
-# thread did meanwhile.
+# thread did meanwhile; "after" is what the game does once its first menu is
+# up, not part of the start.
 echo
 [ -n "${WARNING:-}" ] && echo "$WARNING" && echo
 cols="game"
@@ -161,9 +162,11 @@ lookup() { awk -F'|' -v k="$2" -v n="$3" '$1 == k && $2 == n {print $3 ($4 == ""
 {
   cat "$WORK/before.steps" "$WORK/game.steps" | awk -F'|' '$1 == "step"' | awk '!seen[$0]++'
   cat "$WORK/before.steps" "$WORK/game.steps" | awk -F'|' '$1 == "beside"'
+  cat "$WORK/before.steps" "$WORK/game.steps" | awk -F'|' '$1 == "after"'
 } | cut -d'|' -f1,2 | awk '!seen[$0]++' | while IFS='|' read -r kind name; do
   label="$name"
   [ "$kind" = beside ] && label="beside: $name"
+  [ "$kind" = after ] && label="after the first menu: $name"
   row="| $label |"
   [ -n "$BEFORE_PROBE" ] && row="$row $(lookup "$WORK/before.steps" "$kind" "$name") |"
   row="$row $(lookup "$WORK/game.steps" "$kind" "$name") | $(lookup "$WORK/bare.steps" "$kind" "$name") |"

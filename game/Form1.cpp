@@ -44,9 +44,6 @@ TForm1::TForm1(TApplication& app)
     OnKeyDown = [this](uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };
     OnDeactivate = [this] { FormDeactivate(); };
 
-    // The sound device opens with the window, before its creation handler runs.
-    if (DXSound1.AutoInitialize) DXSound1.Initialize();
-    StartUpTimes::Ends("sound device");
     LoadAssets();
     StartUpTimes::Ends("built-in pictures and sounds");
 }

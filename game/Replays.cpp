@@ -427,6 +427,7 @@ void TForm1::WatchAlone(const Replay& replay)
 {
     StartTimer.SetEnabled(false);
     DemoTimer.SetEnabled(false);
+    if (DXSound1.AutoInitialize) DXSound1.Initialize(); // the replay's first sound comes at once
     SoundOn = true;
     WatchReplay(replay, WatchCloses, false);
 }

@@ -88,4 +88,9 @@ void TForm1::StartTimerTimer()
     Screen = ScreenMainMenu;
     scr1();
     StartTimer.SetEnabled(false);
+    StartUpTimes::Ends("first frame");
+    // The sound device once the first menu is up (no sound comes before a
+    // key), as loading the mixer takes a while.
+    if (DXSound1.AutoInitialize) DXSound1.Initialize();
+    StartUpTimes::Ends("sound device");
 }

@@ -8,22 +8,67 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 // Enough voices for any burst of the game's sounds; more are added only when all are busy.
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
 
+// SDL_mixer, loaded when the sound device is opened rather than with the
+// program: its decoders bring some thirty libraries (FluidSynth, GLib, JACK,
+// PulseAudio, ...) whose loading held up every start by about 10 ms, and the
+// game plays no sound before its first menu is up. The package depends on it.
+struct Mixer {
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&Mix_Playing) Playing;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&Mix_FreeChunk) FreeChunk;
+};
+
+// The library's functions, loaded at the first call; null when it cannot be
+// loaded (the game is then silent, as without a device).
+const Mixer* LoadMixer()
+{
+    static const Mixer* const loaded = []() -> const Mixer* {
+        static Mixer mixer;
+        void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!library) return nullptr;
+        bool all = true;
+        auto take = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
+            all = all && function;
+        };
+        take(mixer.OpenAudio, "Mix_OpenAudio");
+        take(mixer.CloseAudio, "Mix_CloseAudio");
+        take(mixer.AllocateChannels, "Mix_AllocateChannels");
+        take(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
+        take(mixer.Playing, "Mix_Playing");
+        take(mixer.HaltChannel, "Mix_HaltChannel");
+        take(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+        take(mixer.FreeChunk, "Mix_FreeChunk");
+        return all ? &mixer : nullptr;
+    }();
+    return loaded;
+}
+
+// The library while the device is open (TDXSound::Initialize has loaded it).
+const Mixer& Mix() { return *LoadMixer(); }
+
 // Plays a chunk once, on a free channel or a new one. Returns the channel, or -1.
 int PlayChunk(Mix_Chunk* chunk)
 {
-    int channel = Mix_PlayChannel(-1, chunk, 0);
+    int channel = Mix().PlayChannelTimed(-1, chunk, 0, -1);
     if (channel < 0) {
         // Every voice is busy: add voices rather than drop the request.
-        int count = Mix_AllocateChannels(-1);
+        int count = Mix().AllocateChannels(-1);
         if (count < kMaxChannels) {
-            Mix_AllocateChannels(std::min(kMaxChannels, count * 2));
-            channel = Mix_PlayChannel(-1, chunk, 0);
+            Mix().AllocateChannels(std::min(kMaxChannels, count * 2));
+            channel = Mix().PlayChannelTimed(-1, chunk, 0, -1);
         }
     }
     return channel;
@@ -34,7 +79,7 @@ void WaitFor(int channel)
 {
     if (channel < 0) return;
     const OutsideTheLoop wait;
-    while (Mix_Playing(channel)) SDL_Delay(10);
+    while (Mix().Playing(channel)) SDL_Delay(10);
 }
 
 } // namespace
@@ -44,7 +89,7 @@ struct TWaveCollectionItem::Chunk {
         : c(c)
     {
     }
-    ~Chunk() { Mix_FreeChunk(c); }
+    ~Chunk() { Mix().FreeChunk(c); }
     Mix_Chunk* c;
 };
 
@@ -52,27 +97,27 @@ TDXSound::~TDXSound() { Finalize(); }
 
 void TDXSound::Initialize()
 {
-    if (initialized_) return;
+    if (initialized_ || !LoadMixer()) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     // Every sound is mono at 22050 Hz or less: mix at that rate, in mono.
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
+    if (Mix().OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kFirstChannels);
+    Mix().AllocateChannels(kFirstChannels);
     initialized_ = true;
 }
 
 void TDXSound::Finalize()
 {
     if (!initialized_) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mix().HaltChannel(-1);
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialized_ = false;
 }
 
-int TDXSound::PlayingCount() const { return initialized_ ? Mix_Playing(-1) : 0; }
+int TDXSound::PlayingCount() const { return initialized_ ? Mix().Playing(-1) : 0; }
 
 TWaveCollectionItem::TWaveCollectionItem(TDXSound& sound)
     : sound_(sound)
@@ -104,7 +149,7 @@ void TWaveCollectionItem::Restore()
 {
     ReleaseChunk();
     if (!sound_.Initialized() || !data_) return;
-    if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data_, int(size_)), 1))
+    if (Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromConstMem(data_, int(size_)), 1))
         chunk_ = std::make_unique<Chunk>(chunk);
 }
 

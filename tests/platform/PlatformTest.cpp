@@ -512,6 +512,16 @@ protected:
     Bytes wav;
 };
 
+// The mixer is a library the program loads itself when the device opens:
+// wherever SDL has an audio driver, the device opens.
+TEST_F(SoundTest, TheDeviceOpensWhereverSdlHasADriver)
+{
+    Load(100);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no audio driver, not even the dummy one";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_TRUE(sound.Initialized()) << "SDL's driver works, so the mixer did not load";
+}
+
 TEST_F(SoundTest, BurstOfPlaysOnOneItemDropsNone)
 {
     TWaveCollectionItem& item = Load(11025 * 2);
