@@ -3,6 +3,9 @@
 
 #include "common/StartUpTimes.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <exception>
 
 TPictureLoader::~TPictureLoader()
@@ -40,6 +43,10 @@ void TPictureLoader::Run()
     }
     const StartUpTimes::Stamp decoded = StartUpTimes::Now();
     StartUpTimes::RanBeside("menu pictures read and decoded", begin);
+    // The drawable copies are wanted only when the renderer is up, a good
+    // while later: the thread gives way meanwhile, above all to the X server
+    // and the window manager, which make the window while the main thread waits.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
     for (size_t i = 0; i < files_.size(); ++i) {
         if (pictures[i].Empty()) continue; // not decoded: nothing waits for it
         std::shared_ptr<TSurface> rgb565;

@@ -2,8 +2,8 @@
 // Picture files read on a thread of their own while the caller goes on with
 // other work: in order, each file read once, checked and decoded as
 // TPicture::LoadFromFile does, and then, once all are decoded, each one's
-// 16-bit drawable form made, so that the drawing surface finds it ready when
-// it comes up.
+// 16-bit drawable form made at the lowest priority, so that the drawing
+// surface finds it ready when it comes up.
 #pragma once
 
 #include "platform/Picture.h"
