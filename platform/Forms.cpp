@@ -203,7 +203,13 @@ void TForm::Show()
     sdl_->FirstPlace(kFrameGuess, x, y);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-    sdl_->window = SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags);
+    // SDL's renderer draws with OpenGL where there is one: a window made for
+    // it from the start is not made anew when the renderer comes (for the
+    // window manager a second window to take in, about 15 ms of the start).
+    sdl_->window =
+        SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags | SDL_WINDOW_OPENGL);
+    if (!sdl_->window)
+        sdl_->window = SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags);
     if (!sdl_->window) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
     sdl_->fitting = borderStyle_ != bsNone;
     sdl_->FitToFrame();
