@@ -36,8 +36,9 @@ void PrintStartUp(uint64_t launchNs)
     }
     for (size_t i = 0; i < StartUpTimes::Count(); ++i) {
         const StartUpTimes::Mark m = StartUpTimes::At(i);
-        std::printf("%s %.2f ms %.2f cpu %s\n", m.beside ? "beside" : after ? "after" : "step",
-                    double(m.end.wallNs - m.begin.wallNs) / 1e6, double(m.end.cpuNs - m.begin.cpuNs) / 1e6, m.phase);
+        const char* kind = m.beside ? "beside" : after ? "after" : "step";
+        std::printf("%s %.2f ms %.2f cpu %s\n", kind, double(m.end.wallNs - m.begin.wallNs) / 1e6,
+                    double(m.end.cpuNs - m.begin.cpuNs) / 1e6, m.phase);
         after = after || (!m.beside && std::strcmp(m.phase, "first frame") == 0);
     }
 }

@@ -33,7 +33,8 @@ MenuPictureFiles& MenuPictures()
 std::vector<std::string> MenuPicturePaths(const std::string& folder)
 {
     std::vector<std::string> paths;
-    for (const char* file : Catalogue::MenuPicturesFiles) paths.push_back(MenuPicturePath(file, CurrentLanguage(), folder));
+    for (const char* file : Catalogue::MenuPicturesFiles)
+        paths.push_back(MenuPicturePath(file, CurrentLanguage(), folder));
     return paths;
 }
 

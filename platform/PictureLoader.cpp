@@ -18,9 +18,8 @@ void TPictureLoader::Start(const std::vector<std::string>& paths)
     if (thread_.joinable()) thread_.join();
     files_.clear();
     paths_ = paths;
-    for (const std::string& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
         files_.push_back(std::make_unique<File>());
-        files_.back()->path = path;
         files_.back()->picture = files_.back()->decoded.get_future();
     }
     thread_ = std::thread([this] { Run(); });
@@ -33,7 +32,7 @@ void TPictureLoader::Run()
     for (size_t i = 0; i < files_.size(); ++i) {
         File& file = *files_[i];
         try {
-            pictures[i].LoadFromFile(file.path);
+            pictures[i].LoadFromFile(paths_[i]);
             TPicture taken = pictures[i]; // its drawable form follows
             taken.rgb565Ahead_ = file.rgb565.get_future().share();
             file.decoded.set_value(taken);

@@ -34,7 +34,6 @@ public:
 
 private:
     struct File {
-        std::string path;
         std::promise<TPicture> decoded;
         std::future<TPicture> picture;
         std::promise<std::shared_ptr<TSurface>> rgb565;
