@@ -16,8 +16,8 @@ constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
 
 // SDL_mixer, loaded when the sound device is opened rather than with the
-// program: its decoders bring some thirty libraries (FluidSynth, GLib, JACK,
-// PulseAudio, ...) whose loading held up every start by about 10 ms, and the
+// program: its decoders bring some 25 libraries (FluidSynth, GLib, JACK,
+// PulseAudio, ...) whose loading held up every start by about 8 ms, and the
 // game plays no sound before its first menu is up. The package depends on it.
 struct Mixer {
     decltype(&Mix_OpenAudio) OpenAudio;
