@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The library of the end-to-end journeys: the real brelovka and cistomat in a
-real X window (Xvfb with openbox), driven by xdotool, judged by screenshots
-(Pillow) and by the files they leave behind (struct).
+real X window (Xvfb with openbox), driven by xdotool, judged by what the
+screen shows (grabbed and checked with Pillow) and by the files they leave
+behind (struct).
 
 A journey is a function of a Journey, run by `run`:
 
@@ -26,7 +27,6 @@ Coordinates of screen checks are pixels of the game's 640 x 480 client area.
 
 import datetime
 import hashlib
-import io
 import os
 import re
 import select
@@ -40,7 +40,7 @@ import time
 import traceback
 
 try:
-    from PIL import Image, ImageChops, ImageDraw
+    from PIL import Image, ImageChops, ImageDraw, ImageGrab
 except ImportError:
     print("SKIP: no Pillow for %s (Debian's python3-pil)" % sys.executable, file=sys.stderr)
     sys.exit(77)
@@ -337,6 +337,7 @@ class Journey:
         self.env["HOME"] = self.home
         self.programs = []
         self.xvfb = self.openbox = None
+        self.screen = None
         self.game = self.cistomat_program = None
         self.game_win = self.cistomat_win = None
         self.game_args = []       # more arguments for the game, such as --lang en
@@ -408,7 +409,7 @@ class Journey:
         once it accepts clients), then openbox, ready once it has announced
         itself. The server never resets itself. Should openbox not come up,
         it is started again, up to three times."""
-        missing = [t for t in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import") if not shutil.which(t)]
+        missing = [t for t in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop") if not shutil.which(t)]
         if missing:
             raise Skip("not installed: %s" % " ".join(missing))
         rfd, wfd = os.pipe()
@@ -421,6 +422,7 @@ class Journey:
         if not number:
             raise Failure("Xvfb did not start: %s" % self.xvfb.log_text())
         self.env["DISPLAY"] = ":" + number
+        self.screen = (width, height)
         self.log("Xvfb on :%s" % number)
         config = self.path("openbox-config")
         os.makedirs(config, exist_ok=True)
@@ -563,18 +565,28 @@ class Journey:
 
     # ------------------------------------------------------------ screenshots
 
+    def grab(self, win):
+        """What the screen shows of a window's client area (the part on the
+        screen), or of the whole screen for "root"; None if there is no such
+        window."""
+        box = None
+        if win != "root":
+            w, h, x, y = self.window_geometry(win)
+            if w is None:
+                return None
+            box = (max(x, 0), max(y, 0), min(x + w, self.screen[0]), min(y + h, self.screen[1]))
+        return ImageGrab.grab(bbox=box, xdisplay=self.env["DISPLAY"]).convert("RGB")
+
     def shot(self, name, win=None):
         """A screenshot of the game window's client area (or of another window,
         or of "root"), kept numbered in the folder; returns the image."""
         win = win or self.game_win
+        img = self.grab(win)
+        if img is None:
+            raise Failure("no screenshot of %s: no such window" % win)
         self.shots += 1
-        path = self.path("%03d-%s.png" % (self.shots, name))
-        r = subprocess.run(["import", "-silent", "-window", win, path], env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=10)
-        if r.returncode != 0 or not file_size(path):
-            raise Failure("no screenshot of %s: %s" % (win, r.stderr.decode(errors="replace").strip()))
-        img = Image.open(path).convert("RGB")
-        img.filename = path
+        img.filename = self.path("%03d-%s.png" % (self.shots, name))
+        img.save(img.filename, compress_level=1)
         return img
 
     def wait_screen(self, limit, name, pred):
@@ -855,11 +867,8 @@ class Journey:
         ids = self.windows_named(GAME_CAPTION)
         if len(ids) != 1:
             return False
-        r = subprocess.run(["import", "-silent", "-window", ids[0], "png:-"], env=self.env,
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
-        if r.returncode != 0 or not r.stdout:
-            return False
-        if non_black_fraction(Image.open(io.BytesIO(r.stdout)).convert("RGB")) <= 0.1:
+        img = self.grab(ids[0])
+        if img is None or non_black_fraction(img) <= 0.1:
             return False
         self.game_win = ids[0]
         return True
@@ -938,8 +947,7 @@ def run(name, journey, extra_args=0):
         j.log("FAIL: %s" % "".join(traceback.format_exception(e)).rstrip())
     finally:
         if status not in (0, 77) and j.xvfb and j.xvfb.alive():
-            subprocess.run(["import", "-silent", "-window", "root", j.path("last-screen.png")], env=j.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            j.grab("root").save(j.path("last-screen.png"))
         j.cleanup()
     if status not in (0, 77):
         print("e2e test %s failed; screenshots, logs and files kept in %s" % (name, j.tmp), file=sys.stderr)
