@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -23,9 +24,21 @@ constexpr int kMissesPerGame = 15;
 constexpr int kWatchSpeedUp = 4;
 constexpr int kHoldFrames = 90; // the last frame stays a moment and a half
 constexpr uint64_t kDemoIdleMs = 30000;
+// The end-to-end tests shorten the idle time before the demo with this
+// variable (milliseconds); it is no setting for players.
+const char* const kDemoIdleVariable = "BRELOVKA_TEST_DEMO_IDLE_MS";
 constexpr uint64_t kDemoLookMs = 1500; // the most one look of the demo timer counts
 
 const char* const kReplayFolder = "replays";
+
+uint64_t DemoIdleLimitMs()
+{
+    const char* text = std::getenv(kDemoIdleVariable);
+    if (!text || !*text) return kDemoIdleMs;
+    char* end = nullptr;
+    const unsigned long long ms = std::strtoull(text, &end, 10);
+    return *end == '\0' && text[0] != '-' ? uint64_t(ms) : kDemoIdleMs;
+}
 
 ReplayStart StartOf(const TForm1& f, ReplayOrigin origin)
 {
@@ -412,7 +425,7 @@ void TForm1::DemoTimerTimer()
         return;
     }
     DemoIdleMs += std::min<uint64_t>(since, kDemoLookMs);
-    if (DemoIdleMs < kDemoIdleMs) return;
+    if (DemoIdleMs < DemoIdleLimitMs()) return;
     Replay demo;
     try {
         demo = DemoReplay();

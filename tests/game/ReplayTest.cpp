@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -467,6 +468,35 @@ TEST_F(ReplayTest, TheDemoComesAfterThirtyIdleSecondsAndAnyKeyEndsIt)
     form->DemoOn = false;
     wait(60);
     EXPECT_FALSE(form->ShowingDemo());
+}
+
+TEST_F(ReplayTest, TheEndToEndTestsShortenTheIdleTimeBeforeTheDemo)
+{
+    struct Variable {
+        explicit Variable(const char* value) { setenv("BRELOVKA_TEST_DEMO_IDLE_MS", value, 1); }
+        ~Variable() { unsetenv("BRELOVKA_TEST_DEMO_IDLE_MS"); }
+    };
+    // After so many idle seconds on the main menu the demo is on: 30 unless
+    // the variable holds a number of milliseconds.
+    const struct {
+        const char* value;
+        int seconds;
+    } cases[] = {{"3000", 3}, {"1000", 1}, {"", 30}, {"3 s", 30}, {"-1", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Variable variable(c.value);
+        Key(VK_DOWN); // ends the demo of the case before; a key starts the count again
+        Key(VK_UP);
+        ASSERT_EQ(form->Screen, ScreenMainMenu);
+        for (int s = 1; s < c.seconds; ++s) {
+            clock.AdvanceMs(1000);
+            form->PollTimers(clock.NowMs());
+        }
+        EXPECT_FALSE(form->ShowingDemo());
+        clock.AdvanceMs(1000);
+        form->PollTimers(clock.NowMs());
+        EXPECT_TRUE(form->ShowingDemo());
+    }
 }
 
 TEST_F(ReplayTest, TheBundledDemoIsAFinishedGameOfAFewMinutes)

@@ -10,7 +10,7 @@
 # when the test fails. Needs root (skipped otherwise).
 # Usage: deb_test.sh BUILD_DIR
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../e2e/lib.sh"
+. "$here/lib.sh"
 build=$(realpath "$1")
 e2e_begin deb "$build/brelovka" "$build/cistomat"
 [ "$(id -u)" = 0 ] || skip "dpkg -i needs root"

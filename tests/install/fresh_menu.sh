@@ -5,7 +5,7 @@
 # started from / with a fresh HOME under Xvfb and openbox, shows its main menu
 # (the installed menu picture, not a black screen, read where it is installed
 # and not copied) and ends on Escape.
-. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../e2e/lib.sh"
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lib.sh"
 e2e_begin fresh-menu /usr/games/brelovka /usr/games/cistomat
 MENU_PICTURES=/usr/share/games/brelovka/images
 [ "$(id -u)" != 0 ] || fail "this check is meant for a player who is not root"

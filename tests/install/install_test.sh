@@ -9,7 +9,7 @@
 # tree) without copying them into its data folder.
 # Usage: install_test.sh BUILD_DIR
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../e2e/lib.sh"
+. "$here/lib.sh"
 build=$(realpath "$1")
 e2e_begin install "$build/brelovka" "$build/cistomat"
 for tool in desktop-file-validate appstreamcli man; do

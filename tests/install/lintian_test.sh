@@ -6,7 +6,7 @@
 # games layout, and its programs are hardened and without .comment.
 # Usage: lintian_test.sh BUILD_DIR
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../e2e/lib.sh"
+. "$here/lib.sh"
 build=$(realpath "$1")
 e2e_begin lintian "$build/brelovka" "$build/cistomat"
 for tool in cpack lintian dpkg-deb readelf; do

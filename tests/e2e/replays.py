@@ -1,0 +1,105 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Replays in the real window: a short game played with real keys is recorded;
+`brelovka --verify` plays it headless to the same score as the top list got;
+key 1 on the top five shows it and Esc comes back with no file changed. Then
+the demo, its idle time shortened to a few seconds: idle on the main menu with
+a suspended game, any key back, and the suspended game continues.
+Usage: replays.py brelovka cistomat"""
+import glob
+import os
+import subprocess
+import time
+
+from brelovka_e2e import (check, folder_state, is_playfield, is_toplist, prepare_folder, read_bytes, run,
+                          toplist_entries, write_bytes, write_toplist)
+
+# The idle time before the demo, in place of the game's 30 s.
+DEMO_IDLE_MS = 5000
+
+
+def journey(j):
+    j.env["BRELOVKA_TEST_DEMO_IDLE_MS"] = str(DEMO_IDLE_MS)
+    j.start_display()
+    folder = j.path("player")
+    prepare_folder(folder)
+    write_bytes(os.path.join(folder, "presetr.sav"), [15, 0])
+    toplist = os.path.join(folder, "toplist.sav")
+    write_toplist(toplist, (5, -1000000), (6, -1000001), (7, -1000002), (8, -1000003), (9, -1000004))
+    before = read_bytes(toplist)
+    j.start_game_to_menu(folder)
+
+    j.press("Return")
+    j.expect_screen(10, "student-choice", j.is_student_choice, "no student choice")
+    j.press("Return")
+    j.expect_screen(10, "playfield", is_playfield, "no playfield")
+    changed = lambda: read_bytes(toplist) != before
+    # Real keys: right, left and fire, until the game ends by itself.
+    for i in range(60):
+        if changed():
+            break
+        j.hold(*[("Right", 0.7), ("Up", 0.5), ("Left", 0.7)][i % 3])
+    check(j.wait_for(90, changed, every=0.5), "toplist.sav did not change")
+    j.expect_screen(10, "toplist", is_toplist, "no top list at the end of the game")
+    student, _, score, average = toplist_entries(toplist)[0]
+    j.log("entry 1: student %d, score %d, average %r" % (student, score, average))
+
+    last = os.path.join(folder, "replays", "last.rpl")
+    check(os.path.isfile(last), "no replays/last.rpl")
+    tops = glob.glob(os.path.join(folder, "replays", "top-*.rpl"))
+    check(len(tops) == 1, "not one top-five replay: %s" % tops)
+    check(read_bytes(last) == read_bytes(tops[0]), "the top-five replay is not the last game")
+    verify = subprocess.run(j.command(j.brelovka, ["--verify", last]), env=j.env, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, timeout=60)
+    said = verify.stdout.decode(errors="replace")
+    j.log("--verify: " + said.replace("\n", " | "))
+    check(verify.returncode == 0, "--verify ended with status %d" % verify.returncode)
+    lines = said.splitlines()
+    check("ok" in lines, "--verify did not say ok")
+    check("score %d" % score in lines, "--verify gives another score than the top list's %d" % score)
+    check("missed 15" in lines, "--verify does not count 15 misses")
+
+    # Watching it from the top five changes no file.
+    files = folder_state(folder)
+    j.press("1")
+    j.expect_screen(10, "watching", is_playfield, "key 1 on the top five shows no game")
+    time.sleep(2)
+    j.press("space")
+    time.sleep(1)
+    j.press("Escape")
+    j.expect_screen(10, "toplist-back", is_toplist, "Esc while watching did not come back to the top five")
+    check(folder_state(folder) == files, "watching changed files")
+
+    # A suspended game, then the main menu without a key: the demo.
+    j.press("Escape")
+    j.expect_screen(10, "menu", j.is_main_menu, "no main menu")
+    j.press("Return")
+    j.expect_screen(10, "student-choice-2", j.is_student_choice, "no student choice")
+    j.press("Return")
+    j.expect_screen(10, "playfield-2", is_playfield, "no second game")
+    time.sleep(1)
+    idle_from = time.monotonic()
+    j.press("Escape")
+    j.expect_screen(10, "suspended", j.is_main_menu, "Esc did not suspend the game")
+    files = folder_state(folder)
+    j.expect_screen(20, "demo", is_playfield, "no demo after %d ms on the main menu" % DEMO_IDLE_MS)
+    waited = time.monotonic() - idle_from
+    j.log("the demo after %.1f s" % waited)
+    check(waited >= DEMO_IDLE_MS / 1000, "the demo came after %.1f s, before its idle time" % waited)
+    time.sleep(2)
+    j.expect_screen(5, "demo-still", is_playfield, "the demo stopped by itself")
+    j.press("Down")
+    j.expect_screen(10, "menu-after-demo", j.is_main_menu, "a key did not end the demo")
+    check(j.main_menu_cursor_on(j.shot("cursor"), 1), "the key that ended the demo moved the cursor")
+    check(folder_state(folder) == files, "the demo changed files")
+    # The suspended game is still there to continue.
+    j.press("Down", "Down", "Down", "Down", "Down")
+    j.expect_screen(10, "entry-6", lambda s: j.main_menu_cursor_on(s, 6), "the cursor is not on entry 6")
+    j.press("Return")
+    j.expect_screen(10, "continued", is_playfield, "the suspended game did not continue after the demo")
+    j.press("Escape")
+    j.expect_screen(10, "menu-end", j.is_main_menu, "no main menu")
+    j.press("Escape")
+    j.wait_game_exit(15)
+
+
+run("replays", journey)
