@@ -284,6 +284,9 @@ void TForm1::MainMenuKey(uint16_t Key)
         break;
     case EntryContinue:
         if (CanResume) {
+            // The options screen reads the stored speed back while a game is
+            // suspended: a stored 0 moves as 1 here too, before it is recorded.
+            Speed = MovingSpeed(Speed);
             ResumeRecording();
             SpustHru();
         }

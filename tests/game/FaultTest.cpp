@@ -124,6 +124,28 @@ public:
         OnMenu(ScreenStudentChoice, 1);
         Key(VK_RETURN);
     }
+    void Continue()
+    {
+        OnMenu(ScreenMainMenu, 6);
+        Key(VK_RETURN);
+    }
+    // A new game suspended and continued, with or without a look at the
+    // options screen (which reads the stored settings back) in between.
+    void NewGameContinued()
+    {
+        NewGame();
+        Key(VK_ESCAPE);
+        Continue();
+    }
+    void NewGameContinuedAfterOptions()
+    {
+        NewGame();
+        Key(VK_ESCAPE);
+        OnMenu(ScreenOptions, 1);
+        Key(VK_DOWN);
+        Key(VK_ESCAPE);
+        Continue();
+    }
 
     void OnMenu(int8_t screen, int8_t item)
     {
@@ -320,15 +342,19 @@ TEST_F(FaultTest, EditedSpeedStepsToOneOnTheOptionsScreen)
     }
 }
 
-// Speed 0 from an edited file plays as 1: the grade falls, so the game ends;
-// the files keep their bytes until the player changes the setting.
+// Speed 0 from an edited file plays as 1 however a game goes on: the grade
+// falls, so the game ends; the files keep their bytes until the player changes
+// the setting.
 TEST_F(FaultTest, SpeedZeroFromAFilePlaysAsOne)
 {
     struct Case {
         const char* name;
         void (FaultTest::*start)();
     } cases[] = {{"presetr.sav 00 00, a new game", &FaultTest::NewGame},
-                 {"fw.sav with speed 0, the saved game loaded", &FaultTest::Load}};
+                 {"fw.sav with speed 0, the saved game loaded", &FaultTest::Load},
+                 {"presetr.sav 00 00, a new game suspended and continued", &FaultTest::NewGameContinued},
+                 {"presetr.sav 00 00, a new game suspended, the options shown, continued",
+                  &FaultTest::NewGameContinuedAfterOptions}};
     Bytes fw = ReadBytes("fw.sav");
     fw[8] = fw[9] = 0;
     for (const Case& c : cases) {
