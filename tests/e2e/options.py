@@ -3,11 +3,13 @@
 the sound on, Enter on the third raises the speed, and Esc goes back to the
 main menu. The window stays a window. After a new start presetb.sav and
 presetr.sav hold the new settings, and the options screen shows them as they
-were shown right after the change.
+were shown right after the change. With an edited presetr.sav of 00 00, a
+game suspended, the options shown and the game continued still moves.
 Usage: options.py brelovka cistomat"""
 import os
 
-from brelovka_e2e import check, diff_count, hex_bytes, prepare_folder, read_bytes, run
+from brelovka_e2e import (check, diff_count, hex_bytes, is_playfield, prepare_folder, read_bytes, run,
+                          write_bytes)
 
 # The sound tick at (550, 145), the full-screen tick at (550, 181), the speed
 # at (550, 220): (width, height, x, y).
@@ -90,6 +92,31 @@ def journey(j):
     j.wait_game_exit(15)
     check(read_bytes(sound) == b"\0\1", "presetb.sav changed to %s" % hex_bytes(sound))
     check(read_bytes(speed) == b"\4\0", "presetr.sav changed to %s" % hex_bytes(speed))
+
+    # An edited presetr.sav of 00 00: a new game moves at speed 1; suspended,
+    # the options shown (which read the 0 back), then continued, it still moves.
+    write_bytes(speed, [0, 0])
+    j.start_game_to_menu(folder)
+    j.press("Return")
+    j.expect_screen(10, "zero-choice", j.is_student_choice, "Enter on Nová hra did not show the student choice")
+    j.press("Return")
+    j.expect_screen(10, "zero-playing", is_playfield, "Enter on Hrát did not show the playfield")
+    j.press("Escape")
+    j.expect_screen(10, "zero-suspended", j.is_main_menu, "Esc did not suspend the game")
+    j.press("Down", "Down", "Down", "Return")
+    j.expect_screen(10, "zero-options", with_cursor(1), "the options did not come up")
+    j.press("Down", "Escape")
+    j.expect_screen(10, "zero-menu", j.is_main_menu, "Esc on the options did not show the main menu")
+    j.press("Down", "Down", "Down", "Down", "Down")
+    j.expect_screen(10, "zero-entry-6", lambda s: j.main_menu_cursor_on(s, 6), "the cursor is not on entry 6")
+    j.press("Return")
+    first = j.expect_screen(10, "zero-continued", is_playfield, "Pokračovat did not show the playfield")
+    # Below the frame-rate line at the top, which changes by itself.
+    j.expect_screen(10, "zero-moving", lambda s: diff_count(first, s, (640, 460, 0, 20)) > 20,
+                    "the game continued after the options with a stored speed 0 does not move")
+    j.press("Escape", "Escape")
+    j.wait_game_exit(15)
+    check(read_bytes(speed) == b"\0\0", "presetr.sav changed to %s" % hex_bytes(speed))
 
 
 run("options", journey)
