@@ -5,7 +5,8 @@
 # signal goes to the program alone, not to its process group, as a logging-out
 # desktop or a kill(1) sends it. Cases: the game's box at start (a settings
 # file that cannot be read), the box of a second copy in the same folder, the
-# game on its main menu, and cistomat's box after a reset that fails.
+# game on its main menu, the game waiting for the folder's lock held by
+# another process, and cistomat's box after a reset that fails.
 # Usage: end_signals.sh brelovka cistomat
 . "$(dirname "$0")/lib.sh"
 e2e_begin end_signals "$@"
@@ -62,6 +63,24 @@ game_alive || fail "the first copy ended too"
 signal_and_wait "$GAME_PID" TERM
 GAME_PID=
 [ "$(folder_state)" = "$before" ] || fail "the folder changed"
+
+for sig in TERM INT; do
+  log "--- another process holds brelovka.lock, the game waits for it at start, SIG$sig"
+  mkfifo "$E2E_TMP/held"
+  (exec 9>>"$dir/brelovka.lock" && flock 9 && echo >"$E2E_TMP/held" && exec sleep 60) &
+  holder=$!
+  read -r <"$E2E_TMP/held"
+  rm "$E2E_TMP/held"
+  before=$(folder_state)
+  start_game "$dir"
+  wait_for 10 eval 'ls -l /proc/$(program_of $GAME_PID)/fd 2>/dev/null | grep -q brelovka.lock' ||
+    fail "the game does not wait for the lock"
+  signal_and_wait "$GAME_PID" "$sig"
+  GAME_PID=
+  kill "$holder"
+  wait "$holder" 2>/dev/null
+  [ "$(folder_state)" = "$before" ] || fail "the folder changed"
+done
 
 log "--- cistomat's box"
 mv "$dir/toplist.sav" "$E2E_TMP/toplist.sav"
