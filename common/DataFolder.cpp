@@ -99,3 +99,9 @@ void PrepareDataFolder(const std::string& folder)
         }
     }
 }
+
+bool IsOwnFolder(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}

@@ -21,3 +21,11 @@ std::string DataFolderPath(const std::string& dataDir);
 // is, is never touched; every file is written whole or not at all. Throws
 // Exception with a message naming the folder or the file.
 void PrepareDataFolder(const std::string& folder);
+
+// Whether the programs may write into the folder `path` inside the data folder
+// and remove their own files there: a real folder of this user's. A symbolic
+// link (to a folder elsewhere, or to the data folder itself) is never
+// followed for writing or removing, nor is anything else in a folder's place.
+// Every folder that the programs write below the data folder is checked here
+// before each change.
+bool IsOwnFolder(const std::string& path);

@@ -2,6 +2,7 @@
 #include "common/Exception.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <cerrno>
 
@@ -10,6 +11,41 @@ EInOutError::EInOutError(int errorCode, const std::string& message)
       ErrorCode(errorCode)
 {
 }
+
+namespace {
+
+// What the system calls an error number that has no text of its own above,
+// in parentheses: the same in every locale and on every system.
+std::string ErrnoName(int err)
+{
+    static const std::pair<int, const char*> names[] = {
+        {EIO, "input/output error"},
+        {ENAMETOOLONG, "file name too long"},
+        {ELOOP, "too many levels of symbolic links"},
+        {EISDIR, "is a directory"},
+        {EBUSY, "device or resource busy"},
+        {ETXTBSY, "text file busy"},
+        {EEXIST, "file exists"},
+        {EXDEV, "on another file system"},
+        {EINVAL, "invalid argument"},
+        {ENODEV, "no such device"},
+        {ENOMEM, "out of memory"},
+        {EOVERFLOW, "value too large"},
+        {EAGAIN, "resource temporarily unavailable"},
+        {EOPNOTSUPP, "operation not supported"},
+        {ESTALE, "stale file handle"},
+        {ENOTCONN, "not connected"},
+        {ENOTEMPTY, "folder not empty"},
+        {EMLINK, "too many links"},
+        {EINTR, "interrupted"},
+        {EBADF, "bad file descriptor"},
+    };
+    for (const auto& [number, name] : names)
+        if (number == err) return std::string(" (") + name + ")";
+    return "";
+}
+
+} // namespace
 
 EInOutError InOutErrorFromErrno(int err)
 {
@@ -29,8 +65,10 @@ EInOutError InOutErrorFromErrno(int err)
     case EFBIG:
     case EDQUOT:
         return DiskFullError();
+    case ENXIO: // a socket, or a device with nothing behind it: not a file
+        return AccessDeniedError();
     default:
-        return EInOutError(err, "I/O error " + std::to_string(err));
+        return EInOutError(err, "I/O error " + std::to_string(err) + ErrnoName(err));
     }
 }
 

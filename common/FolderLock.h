@@ -24,10 +24,15 @@ bool LockDataFolder(const std::string& folder);
 // waits for another holder to finish, up to 10 s. A folder where the lock file
 // cannot be made or opened (read-only, something else than a file in its
 // place), or a holder that keeps it longer, leaves the change unlocked: it goes
-// ahead as it would alone.
+// ahead as it would alone, and after a wait that ran out stderr says so in one
+// line. A lock taken must be kept in a variable for the change it covers: a
+// discarded temporary does not compile. One change at a time in a process: a
+// lock taken while another is held is a mistake that the checking builds (a
+// debug or sanitizer build) stop with abort(); elsewhere it goes ahead under
+// the lock already held.
 class FolderChangeLock {
 public:
-    explicit FolderChangeLock(const std::string& folder = ".", const char* what = "change");
+    [[nodiscard]] explicit FolderChangeLock(const std::string& folder = ".", const char* what = "change");
     ~FolderChangeLock();
     FolderChangeLock(const FolderChangeLock&) = delete;
     FolderChangeLock& operator=(const FolderChangeLock&) = delete;
@@ -36,7 +41,14 @@ public:
 
 private:
     int fd_ = -1;
+    bool counted_ = false; // counts as the change under way in this process
 };
+
+// Set by a program's handling of end signals (platform/EndSignals.h): called
+// with true as a wait for another holder of the lock begins, and with false as
+// it ends, so that an end signal meanwhile ends the program at once.
+using LockWaitHook = void (*)(bool begins);
+void SetLockWaitHook(LockWaitHook hook);
 
 extern const char* const FolderChangeLockName; // "brelovka.lock"
 

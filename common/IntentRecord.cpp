@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/IntentRecord.h"
 
+#include "common/DataFolder.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,10 +151,7 @@ int SweepFolder(const std::string& folder, const std::vector<std::string>& targe
         bool ours = false;
         if (targets.empty()) {
             ours = IsTemporaryName(name);
-            struct stat info;
-            if (!ours && name != "." && name != ".." && lstat(InFolder(folder, name).c_str(), &info) == 0 &&
-                S_ISDIR(info.st_mode))
-                subfolders.push_back(name);
+            if (!ours && name != "." && name != ".." && IsOwnFolder(InFolder(folder, name))) subfolders.push_back(name);
         } else {
             for (const std::string& target : targets) ours = ours || IsTemporaryName(name, target);
         }
@@ -166,7 +165,8 @@ int SweepFolder(const std::string& folder, const std::vector<std::string>& targe
         if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
     }
     // One level down: the temporaries of files kept in a folder of their own
-    // (the menu pictures); a link to a folder is not followed.
+    // (the menu pictures, the replays); only in a real folder of the player's,
+    // never through a link.
     if (targets.empty() && depth > 0)
         for (const std::string& name : subfolders) removed += SweepFolder(InFolder(folder, name), targets, depth - 1);
     return removed;

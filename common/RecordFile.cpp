@@ -26,6 +26,8 @@ const char TemporaryMark[] = ".brelovka-tmp-";
 constexpr size_t MarkLength = sizeof TemporaryMark - 1;
 constexpr size_t RandomLength = 6; // mkstemp's XXXXXX
 
+ReplaceHook replaceHook = nullptr;
+
 } // namespace
 
 std::string TemporaryTemplate(const std::string& path)
@@ -270,11 +272,15 @@ void RecordWriter::Finish()
     finished_ = true;
 }
 
+void SetReplaceHook(ReplaceHook hook) { replaceHook = hook; }
+
 void RecordWriter::Commit()
 {
     if (committed_) return;
     Finish();
+    if (replaceHook) replaceHook(path_, false);
     if (rename(tempPath_.c_str(), path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
     committed_ = true;
+    if (replaceHook) replaceHook(path_, true);
     FlushFolder(FolderOf(path_));
 }

@@ -110,6 +110,12 @@ std::string TemporaryTemplate(const std::string& path);
 // `target`, or of any name when `target` is empty.
 bool IsTemporaryName(const std::string& name, const std::string& target = "");
 
+// For tests: called with the target's path just before a committed file
+// replaces it (`replaced` false) and just after (true), so that a child
+// process can die exactly there.
+using ReplaceHook = void (*)(const std::string& path, bool replaced);
+void SetReplaceHook(ReplaceHook hook);
+
 // The folder holding `path` ("." for a bare name).
 std::string FolderOf(const std::string& path);
 // Flushes a folder's entries to the disk.

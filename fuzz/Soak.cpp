@@ -7,6 +7,8 @@
 //   brelovka-soak [seconds [seed]]
 #include "HeadlessGame.h"
 
+#include "platform/Text.h"
+
 #include <malloc.h>
 
 #include <chrono>
@@ -176,13 +178,17 @@ int main(int argc, char** argv)
         const size_t heap = HeapInUse();
         if (heap > highest) {
             highest = heap;
-            if (std::getenv("SOAK_TRACE")) std::fprintf(stderr, "soak: %.1f s: heap %zu kB\n", elapsed(), heap / 1024);
+            if (std::getenv("SOAK_TRACE"))
+                std::fprintf(stderr, "soak: %.1f s: heap %zu kB, %zu kB of rendered texts\n", elapsed(), heap / 1024,
+                             CanvasTextCacheSize().Bytes / 1024);
         }
     }
 
+    const TextCacheSize texts = CanvasTextCacheSize();
     std::printf("soak: %.1f s, %ld games, %ld ticks, %ld keys, %ld saves, %ld loads; heap %zu kB after one "
-                "of everything, at most %zu kB after; resident %ld kB\n",
-                elapsed(), games, ticks, keys, saves, loads, baseline / 1024, highest / 1024, ResidentKb());
+                "of everything, at most %zu kB after; resident %ld kB; %zu rendered texts of %zu kB cached\n",
+                elapsed(), games, ticks, keys, saves, loads, baseline / 1024, highest / 1024, ResidentKb(), texts.Texts,
+                texts.Bytes / 1024);
     for (const std::string& error : game.Errors) std::printf("soak: error box: %s\n", error.c_str());
     if (!game.Errors.empty()) return 1;
     // What may still grow: the platform's cache of rendered texts (at most 512

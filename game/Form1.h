@@ -84,6 +84,7 @@ public:
     // The speed a game moves at: 0, from an edited file, counts as 1, so that
     // every game moves and ends.
     static uint16_t MovingSpeed(uint16_t speed) { return speed == 0 ? 1 : speed; }
+    static constexpr int32_t MissesPerGame = 15; // a game ends with its 15th miss
     uint16_t GradeIndex = 0;
     uint16_t TeacherIndex = 0;
     uint16_t StudentIndex = 0;
@@ -185,7 +186,12 @@ private:
     // counts only once a tick has seen it let go; these are what is recorded.
     uint8_t TickKeys();
     void TickDone();
-    // Keeps the finished game's replay in the data folder; never throws.
+    // At a game's end: the replay is finished first, kept as the replay of
+    // its entry before the entry goes into the top list (from UlozTopList),
+    // and kept as the last one after. None of them throws.
+    std::vector<uint8_t> EndedReplay; // the finished game's replay, until kept
+    void FinishReplay();
+    void KeepEnteredReplay(const TopListEntry& entry);
     void KeepReplay();
     void TimerEvent(int lag);
     void WatchTick();

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kMissesPerGame = 15;
 constexpr int kCatchesPerSpeedUp = 50;
 constexpr int kRocketWidth = 12;
 // BlastFrame counts the blast's frames down to 0, one a tick (zobraz).
@@ -138,8 +137,9 @@ void TForm1::TimerTimer(int /*LagCount*/)
     TickDone();
 
     // A replay's game ends without a word to the top list.
-    if (Missed >= kMissesPerGame && !Play) {
+    if (Missed >= MissesPerGame && !Play) {
         Timer.SetEnabled(false);
+        FinishReplay();
         try {
             UlozTopList();
         } catch (...) {

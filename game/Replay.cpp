@@ -190,6 +190,11 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
     Index(s.TeacherIndex, Catalogue::Teachers, "teacher");
     Index(s.StudentIndex, Catalogue::Students, "student");
     if (s.Generator.Stream % 2 == 0) throw EReplayFormat("the replay has a bad generator state");
+    // A blast counts its frames down to 0, and -1 is none; a game moves at a
+    // speed of 1 at least (a new or loaded game takes 0 as 1).
+    if (s.BlastFrame < -1 || s.BlastFrame > Catalogue::BlastFrames.Last())
+        throw EReplayFormat("the replay's blast frame is out of range");
+    if (s.Speed == 0) throw EReplayFormat("the replay's speed is out of range");
 
     uint32_t ticks = 0;
     for (;;) {
@@ -216,6 +221,7 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
         case ReplayRecord::Resume:
             r.Type = ReplayRecord::Resume;
             r.Speed = in.U16("its ticks");
+            if (r.Speed == 0) throw EReplayFormat("the replay's speed is out of range");
             break;
         default:
             throw EReplayFormat("the replay has an unknown record");

@@ -7,6 +7,8 @@
 
 #include "assets/Embedded.h"
 #include "common/CommandLine.h"
+#include "common/DataFolder.h"
+#include "common/RecordFile.h"
 #include "game/Form1.h"
 
 #include <dirent.h>
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr int kMissesPerGame = 15;
 constexpr int kWatchSpeedUp = 4;
 constexpr int kHoldFrames = 90; // the last frame stays a moment and a half
 constexpr uint64_t kDemoIdleMs = 30000;
@@ -121,37 +122,72 @@ std::string LastReplayFile() { return std::string(kReplayFolder) + "/last.rpl"; 
 
 Replay DemoReplay() { return DecodeReplay(DemoReplayFile.Data, DemoReplayFile.Size); }
 
-void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry, const TTopList& list)
+namespace {
+
+// Writes `bytes` to `path` in the replays folder, made when missing. A folder
+// that is not the player's own is never written into: said once.
+void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     // A folder made for a replay that could not be written goes again.
-    const bool made = mkdir(kReplayFolder, 0777) == 0;
+    const bool made = mkdir(kReplayFolder, 0700) == 0;
+    if (!IsOwnFolder(kReplayFolder)) {
+        static bool said = false;
+        if (!said)
+            std::fprintf(stderr,
+                         "brelovka: %s is not a real folder (a link, or another kind of file), so no replay is kept\n",
+                         kReplayFolder);
+        said = true;
+        return;
+    }
     try {
-        WriteReplayFile(LastReplayFile(), bytes);
+        WriteReplayFile(path, bytes);
     } catch (...) {
         if (made) rmdir(kReplayFolder);
         throw;
     }
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+} // namespace
+
+bool IsOwnReplayName(const std::string& name)
+{
+    // A temporary: "." <the name it is for> ".brelovka-tmp-" <six characters>.
+    if (IsTemporaryName(name)) return IsOwnReplayName(name.substr(1, name.rfind(".brelovka-tmp-") - 1));
+    if (name == "last.rpl") return true;
+    const std::string head = "top-", tail = ".rpl";
+    constexpr size_t hexDigits = 2 * TopListRecordSize;
+    if (name.size() != head.size() + hexDigits + tail.size()) return false;
+    if (name.compare(0, head.size(), head) != 0 || name.compare(head.size() + hexDigits, tail.size(), tail) != 0)
+        return false;
+    return std::all_of(name.begin() + long(head.size()), name.begin() + long(head.size() + hexDigits), IsHexDigit);
+}
+
+void KeepEntryReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry)
+{
+    WriteIntoReplayFolder(ReplayFileOfEntry(entry), bytes);
+}
+
+void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TTopList& list)
+{
+    WriteIntoReplayFolder(LastReplayFile(), bytes);
+    if (!IsOwnFolder(kReplayFolder)) return;
     std::set<std::string> keep = {LastReplayFile()};
-    bool entered = false;
-    uint8_t mine[TopListRecordSize], theirs[TopListRecordSize];
-    EncodeTopListEntry(entry, mine);
-    for (const TopListEntry& e : list) {
-        keep.insert(ReplayFileOfEntry(e));
-        EncodeTopListEntry(e, theirs);
-        if (std::equal(mine, mine + sizeof mine, theirs)) entered = true;
-    }
-    if (entered) WriteReplayFile(ReplayFileOfEntry(entry), bytes);
-    // Everything else in the folder goes: replays of entries that left the
-    // top five, and temporaries that a crash left behind.
+    for (const TopListEntry& e : list) keep.insert(ReplayFileOfEntry(e));
+    // What goes: the game's own replays of entries that left the top five,
+    // and its temporaries that a crash left behind; nothing of another name.
     if (DIR* dir = opendir(kReplayFolder)) {
         std::vector<std::string> gone;
         while (const dirent* e = readdir(dir)) {
             const std::string path = std::string(kReplayFolder) + "/" + e->d_name;
             struct stat info;
-            if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !keep.count(path)) gone.push_back(path);
+            if (IsOwnReplayName(e->d_name) && !keep.count(path) && lstat(path.c_str(), &info) == 0 &&
+                S_ISREG(info.st_mode))
+                gone.push_back(path);
         }
         closedir(dir);
-        for (const std::string& path : gone) std::remove(path.c_str());
+        for (const std::string& path : gone) unlink(path.c_str());
     }
 }
 
@@ -194,8 +230,9 @@ void TForm1::TickDone()
         Recorder.AfterTick(Score, GameGenerator().State().Draws);
 }
 
-void TForm1::KeepReplay()
+void TForm1::FinishReplay()
 {
+    EndedReplay.clear();
     ReplayResult result;
     result.Finished = true;
     result.Score = Score;
@@ -203,19 +240,31 @@ void TForm1::KeepReplay()
     result.ShotDown = ShotDown;
     result.Missed = Missed;
     Replay replay;
-    if (!Recorder.Finish(result, replay)) return;
-    // A replay that cannot be kept costs the player nothing but the replay.
+    if (Recorder.Finish(result, replay)) EndedReplay = EncodeReplay(replay);
+}
+
+// A replay that cannot be kept costs the player nothing but the replay.
+void TForm1::KeepEnteredReplay(const TopListEntry& entry)
+{
+    if (EndedReplay.empty()) return;
     try {
-        TopListEntry entry{};
-        entry.StudentIndex = StudentIndex;
-        entry.Score = Score;
-        entry.Average = RoundAverage(Average);
-        TTopList list{};
-        ReadTopList(TopListFileName, list);
-        KeepFinishedReplay(EncodeReplay(replay), entry, list);
+        KeepEntryReplay(EndedReplay, entry);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brelovka: the replay was not kept: %s\n", e.what());
     }
+}
+
+void TForm1::KeepReplay()
+{
+    if (EndedReplay.empty()) return;
+    try {
+        TTopList list{};
+        ReadTopList(TopListFileName, list);
+        KeepFinishedReplay(EndedReplay, list);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brelovka: the replay was not kept: %s\n", e.what());
+    }
+    EndedReplay.clear();
 }
 
 void TForm1::BeginPlay(const Replay& replay)
@@ -287,7 +336,7 @@ std::string TForm1::VerifyReplay(const Replay& replay)
             Play->Mismatch = "tick " + std::to_string(Play->Ticks) + ": " + e.what();
             break;
         }
-        ended = Missed >= kMissesPerGame;
+        ended = Missed >= MissesPerGame;
     }
     std::string mismatch = Play->Mismatch;
     LastPlayTicks = Play->Ticks;
@@ -384,8 +433,16 @@ void TForm1::WatchTick()
             p.Ended = true;
             break;
         }
-        TimerTimer(1);
-        if (Missed >= kMissesPerGame) p.Ended = true;
+        try {
+            TimerTimer(1);
+        } catch (...) {
+            // Said once: the watching ends with the next tick.
+            p.Ended = true;
+            p.Hold = kHoldFrames;
+            Painting = true;
+            throw;
+        }
+        if (Missed >= MissesPerGame) p.Ended = true;
     }
     Painting = true;
 }

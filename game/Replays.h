@@ -15,10 +15,25 @@
 std::string LastReplayFile();
 std::string ReplayFileOfEntry(const TopListEntry& entry);
 
-// Keeps a finished game's replay as the last one, and as the replay of its
-// entry when `entry` stands in `list`; removes every other file of the
-// replays folder. Throws EInOutError.
-void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry, const TTopList& list);
+// The replays folder is the player's too: the game writes there only while it
+// is a real folder of the player's (common/DataFolder.h), never through a
+// link, and it removes only files it made: its own replays of entries that
+// left the top five, and its own temporaries. Every other file there stays.
+// When the folder cannot be used, stderr says so once and no replay is kept.
+
+// Keeps a finished game's replay as the replay of `entry`, before the entry
+// goes into the top list, so that an entry never stands there without its
+// replay. Throws EInOutError.
+void KeepEntryReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry);
+
+// Keeps a finished game's replay as the last one, and removes the game's own
+// replays of entries not in `list` and its temporaries left by a crash.
+// Throws EInOutError.
+void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TTopList& list);
+
+// Whether `name` is a bare name the game gives a file of the replays folder:
+// "last.rpl", "top-" with 32 hex digits and ".rpl", or a temporary of one.
+bool IsOwnReplayName(const std::string& name);
 
 // --verify: plays the replay file headless and prints its result; 0 when it
 // matches its recording, 1 when not, 2 when the file is no readable replay.

@@ -14,6 +14,8 @@ void TForm1::UlozTopList()
     // by cistomat lands wholly before or wholly after.
     FolderChangeLock lock(".", "top list");
     ReadTopList(TopListFileName, TopList);
+    // The replay first: an entry in the list always has its replay.
+    if (TopListPlace(TopList, entry.Score) >= 0) KeepEnteredReplay(entry);
     WriteTopList(TopListFileName, InsertIntoTopList(TopList, entry));
     EnteredRow = int8_t(TopListPlace(TopList, entry.Score) + 1);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/EndSignals.h"
 
+#include "common/FolderLock.h"
+
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -11,8 +13,9 @@
 namespace {
 
 volatile sig_atomic_t outside = 0;   // waits outside the loop now under way
-volatile sig_atomic_t requested = 0; // a signal came and was passed on
+volatile sig_atomic_t requested = 0; // a signal came and was passed on: this one
 struct sigaction passedOn[2];        // SDL's handlers of SIGTERM and SIGINT
+struct sigaction mine = {};
 bool installed = false;
 
 int Slot(int signal) { return signal == SIGTERM ? 0 : 1; }
@@ -32,8 +35,23 @@ void OnEndSignal(int signal)
         EndAtOnce(signal);
         return;
     }
-    requested = 1;
+    requested = signal;
     next.sa_handler(signal);
+    // SDL's handler puts itself back in place of the one that called it; the
+    // next signal must find this one again.
+    sigaction(signal, &mine, nullptr);
+}
+
+// A wait for another process's lock of the data folder is a wait outside the
+// loop; a signal that came before it ends the program as it begins.
+void WaitingForTheLock(bool begins)
+{
+    if (!begins) {
+        outside = outside - 1;
+        return;
+    }
+    outside = outside + 1;
+    if (requested) EndAtOnce(requested);
 }
 
 // In a child forked outside the loop: ends with its parent.
@@ -52,14 +70,14 @@ void InstallEndSignals()
     if (installed) return;
     installed = true;
     pthread_atfork(nullptr, nullptr, ChildOfAWait);
+    SetLockWaitHook(WaitingForTheLock);
+    mine.sa_handler = OnEndSignal;
+    sigemptyset(&mine.sa_mask);
     for (int signal : {SIGTERM, SIGINT}) {
         struct sigaction now = {};
         if (sigaction(signal, nullptr, &now) != 0 || (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN))
             continue;
         passedOn[Slot(signal)] = now;
-        struct sigaction mine = {};
-        mine.sa_handler = OnEndSignal;
-        sigemptyset(&mine.sa_mask);
         sigaction(signal, &mine, nullptr);
     }
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SIGTERM and SIGINT. In the message loop they close the window, as SDL's own
-// handling does; while the program waits outside the loop (an error box is
-// open, a greeting is being said) or when one came already, they end it at
-// once. Every file is written whole or not at all, so nothing is lost.
+// SIGTERM and SIGINT. In the message loop they close the window, through SDL's
+// own handling (which wakes its wait for events); while the program waits
+// outside the loop (an error box is open, a greeting is being said, another
+// process holds the data folder's lock) or when one came already, they end it
+// at once. Every file is written whole or not at all, so nothing is lost.
 #pragma once
 
-// Puts the handler in front of SDL's, once SDL is started. A signal that was
+// Puts the handler in front of SDL's, once SDL is started, and keeps it there
+// (SDL's handler puts itself back each time it runs). A signal that was
 // ignored when the program started stays ignored.
 void InstallEndSignals();
 

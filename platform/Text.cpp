@@ -38,6 +38,7 @@ std::string MatchCzechFace(const char* pattern)
 struct TextCache {
     std::map<int, TTF_Font*> fonts;
     std::map<std::tuple<int, TColor, std::string>, SurfacePtr> texts;
+    size_t bytes = 0; // of the texts' pixels
 
     ~TextCache()
     {
@@ -87,9 +88,19 @@ SDL_Surface* RenderCanvasText(int pointSize, TColor color, const std::string& te
     if (it != cache.texts.end()) return it->second.get();
 
     // The panel's counters make new strings as a game goes on; keep the cache bounded.
-    if (cache.texts.size() >= 512) cache.texts.clear();
+    if (cache.texts.size() >= 512) {
+        cache.texts.clear();
+        cache.bytes = 0;
+    }
     SDL_Color c{GetRValue(color), GetGValue(color), GetBValue(color), 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(cache.Font(pointSize), text.c_str(), c);
     if (!rendered) throw Exception(std::string("Text output failed: ") + TTF_GetError());
+    cache.bytes += size_t(rendered->pitch) * size_t(rendered->h);
     return cache.texts.emplace(key, SurfacePtr(rendered)).first->second.get();
+}
+
+TextCacheSize CanvasTextCacheSize()
+{
+    const TextCache& cache = Cache();
+    return {cache.texts.size(), cache.bytes};
 }

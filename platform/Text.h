@@ -11,3 +11,11 @@
 // "MS Sans Serif" with the Czech letters, else a sans-serif face with them.
 // Raises when no face has the Czech letters.
 const std::string& CanvasFontFile();
+
+// What the cache of rendered strings holds now: their count and the bytes of
+// their pixels. For the soak's report.
+struct TextCacheSize {
+    size_t Texts = 0;
+    size_t Bytes = 0;
+};
+TextCacheSize CanvasTextCacheSize();

@@ -11,11 +11,11 @@
 #include "common/Texts.h"
 #include "resetter/ResetTopList.h"
 
-namespace {
-
 // The window's class stays "Cistomat" in every language; its title and the
 // error boxes' caption are translated.
-const char* const Caption = N_("Cistomat");
+const char* const CistomatCaption = N_("Cistomat");
+
+namespace {
 
 Fl_Button* MakeButton(int x, int y, const char* label)
 {
@@ -27,18 +27,12 @@ Fl_Button* MakeButton(int x, int y, const char* label)
 
 } // namespace
 
-void ShowErrorBox(const std::string& message)
-{
-    fl_message_title(_(Caption));
-    fl_alert("%s", ErrorBoxText(message).c_str());
-}
-
 TForm1::TForm1()
     : ShowError(ShowErrorBox)
 {
     // The client area; with the frame the window is about 116 x 112.
-    Window = std::make_unique<Fl_Window>(199, 197, 108, 85, _(Caption));
-    Window->xclass(Caption);
+    Window = std::make_unique<Fl_Window>(199, 197, 108, 85, _(CistomatCaption));
+    Window->xclass(CistomatCaption);
     Window->color(FL_BACKGROUND_COLOR);
     // The buttons keep their place and size when the window is resized, and the
     // window may take any size the user gives it.

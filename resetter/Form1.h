@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+// `text` broken into lines no wider than `most` as `width` measures them: at
+// the last space that fits, else (a long path) between two characters.
+std::string WrapToWidth(const std::string& text, double most, const std::function<double(const std::string&)>& width);
+
 class TForm1 {
 public:
     TForm1();
@@ -39,4 +43,8 @@ private:
     static void OnWindowClose(Fl_Widget*, void* form);
 };
 
-void ShowErrorBox(const std::string& message); // the default of TForm1::ShowError
+extern const char* const CistomatCaption; // "Cistomat", translated where shown
+
+// A modal alert captioned "Cistomat" with the message (resetter/ErrorBox.cpp),
+// its lines broken to fit the screen: the default of TForm1::ShowError.
+void ShowErrorBox(const std::string& message);

@@ -7,6 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
 #include "TestSupport.h"
 #include "common/FolderLock.h"
 
@@ -135,11 +140,107 @@ TEST_F(FolderLockTest, AStuckHolderDelaysAChangeButDoesNotStopIt)
     }
     char byte;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(InChild([] { return std::string(FolderChangeLock().Held() ? "held" : "went ahead"); }), "went ahead");
+    // It says so, in one line.
+    const std::string result = InChild([] {
+        testing::internal::CaptureStderr();
+        const bool held = FolderChangeLock(".", "top list").Held();
+        return std::string(held ? "held" : "went ahead") + "\n" + testing::internal::GetCapturedStderr();
+    });
+    const std::string said = "brelovka.lock was held by another process for 10 s; the top list goes ahead without it\n";
+    ASSERT_GE(result.size(), said.size()) << result;
+    EXPECT_EQ(result.substr(0, result.find('\n')), "went ahead");
+    EXPECT_EQ(result.substr(result.size() - said.size()), said) << result;
+    EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 2) << result;
     kill(stuck, SIGKILL);
     waitpid(stuck, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
 }
+
+// The lock file deleted while one process holds it and another waits on it:
+// the one that waited locks the file of that name now, as a newcomer does, so
+// the two changes still follow each other.
+TEST_F(FolderLockTest, ALockFileDeletedDuringAWaitIsTakenAgainByName)
+{
+    auto logged = [](const char* text) {
+        const int log = open("log", O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const bool ok = write(log, text, 2) == 2;
+        close(log);
+        return ok;
+    };
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        FolderChangeLock lock;
+        char byte;
+        if (write(ready[1], "y", 1) != 1 || read(release[0], &byte, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const pid_t waiter = fork();
+    if (waiter == 0) {
+        FolderChangeLock lock;
+        const bool ok = logged("B1") && usleep(300 * 1000) == 0 && logged("B2");
+        _exit(ok ? 0 : 1);
+    }
+    // Once the waiter has the old file open, it goes, and its holder lets go.
+    const std::string fds = "/proc/" + std::to_string(waiter) + "/fd";
+    auto waiterHasIt = [&] {
+        for (const auto& fd : std::filesystem::directory_iterator(fds)) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(fd.path(), error).filename() == FolderChangeLockName) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 500 && !waiterHasIt(); ++i) usleep(10 * 1000);
+    ASSERT_TRUE(waiterHasIt());
+    ASSERT_EQ(unlink(FolderChangeLockName), 0);
+    ASSERT_EQ(write(release[1], "y", 1), 1);
+    waitpid(first, nullptr, 0);
+    const pid_t newcomer = fork();
+    if (newcomer == 0) {
+        usleep(100 * 1000);
+        FolderChangeLock lock;
+        const bool ok = logged("C1") && usleep(300 * 1000) == 0 && logged("C2");
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(waiter, &status, 0);
+    EXPECT_EQ(status, 0);
+    waitpid(newcomer, &status, 0);
+    EXPECT_EQ(status, 0);
+    const Bytes log = ReadBytes("log");
+    const std::string order(log.begin(), log.end());
+    EXPECT_TRUE(order == "B1B2C1C2" || order == "C1C2B1B2") << order;
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+// One change at a time in a process: a second lock taken while one is held
+// (which would wait for itself) is a mistake.
+#if !defined(NDEBUG) || defined(BRELOVKA_CHECKS)
+TEST_F(FolderLockTest, ALockTakenWhileOneIsHeldStopsACheckingBuild)
+{
+    EXPECT_DEATH(
+        {
+            FolderChangeLock outer(".", "top list");
+            FolderChangeLock inner(".", "sweep");
+        },
+        "the sweep takes brelovka.lock while this process holds it already");
+}
+#else
+TEST_F(FolderLockTest, ALockTakenWhileOneIsHeldGoesAheadAtOnceInARelease)
+{
+    const std::string result = InChild([] {
+        FolderChangeLock outer(".", "top list");
+        const time_t start = time(nullptr);
+        FolderChangeLock inner(".", "sweep");
+        return std::string(outer.Held() ? "held" : "not held") + (time(nullptr) - start <= 1 ? ", at once" : ", waited");
+    });
+    EXPECT_EQ(result, "held, at once");
+}
+#endif
 
 } // namespace

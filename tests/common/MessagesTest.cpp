@@ -17,8 +17,15 @@ TEST(InOutErrorFromErrno, MapsErrnoToCodeAndMessage)
         {ENOENT, 2, "File not found"},      {ENOTDIR, 3, "Invalid filename"},  {EMFILE, 4, "Too many open files"},
         {ENFILE, 4, "Too many open files"}, {EACCES, 5, "File access denied"}, {EPERM, 5, "File access denied"},
         {EROFS, 5, "File access denied"},   {ENOSPC, 101, "Disk full"},        {EFBIG, 101, "Disk full"},
-        {EDQUOT, 101, "Disk full"},         {EISDIR, 21, "I/O error 21"},      {EIO, 5, "I/O error 5"},
-        {ENAMETOOLONG, 36, "I/O error 36"},
+        {EDQUOT, 101, "Disk full"},
+        // A socket or a device with nothing behind it is no file, as in the record files.
+        {ENXIO, 5, "File access denied"},
+        // Any other number, with its name.
+        {EISDIR, 21, "I/O error 21 (is a directory)"},
+        {EIO, 5, "I/O error 5 (input/output error)"},
+        {ENAMETOOLONG, 36, "I/O error 36 (file name too long)"},
+        {ELOOP, 40, "I/O error 40 (too many levels of symbolic links)"},
+        {EHWPOISON, 133, "I/O error 133"},
     };
     for (const Case& c : cases) {
         EInOutError error = InOutErrorFromErrno(c.err);

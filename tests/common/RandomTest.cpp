@@ -57,6 +57,44 @@ TEST(Random, MapsNumbersOntoTheRange)
     }
 }
 
+// The rejection bound itself: a number just below 2^32 mod n is drawn again,
+// the bound itself is taken. The generator is put in a state whose next
+// number is the one wanted: with the top five bits 0 (no rotation) and the
+// number r below 2^18, the state r * 2^27 gives r (worked out by hand from the
+// output step: the state XOR itself shifted right by 18, shifted right by 27).
+TEST(Random, RejectsBelowTheBoundAndTakesTheBound)
+{
+    struct Case {
+        int n;
+        uint64_t state;
+        uint32_t next; // the number drawn first
+        bool taken;
+    } cases[] = {
+        {3, 0x0, 0, false}, // 2^32 mod 3 = 1
+        {3, 0x8000000, 1, true},
+        {10, 0x28000000, 5, false}, // 2^32 mod 10 = 6
+        {10, 0x30000000, 6, true},
+        {1000, 0x938000000, 295, false}, // 2^32 mod 1000 = 296
+        {1000, 0x940000000, 296, true},
+        {int(0x7FFFFFFF), 0x8000000, 1, false}, // 2^32 mod (2^31 - 1) = 2
+        {int(0x7FFFFFFF), 0x10000000, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + ", first number " + std::to_string(c.next));
+        TRandomGenerator g;
+        g.SetState({c.state, 1, 0});
+        TRandomGenerator first = g;
+        ASSERT_EQ(first.Next(), c.next) << "the state does not give the number wanted";
+        const int got = g.Below(c.n);
+        if (c.taken) {
+            EXPECT_EQ(got, int(c.next % uint32_t(c.n)));
+            EXPECT_EQ(g.State().Draws, 1u);
+        } else {
+            EXPECT_GE(g.State().Draws, 2u) << "taken: " << got;
+        }
+    }
+}
+
 TEST(Random, EmptyRangeGivesZeroWithoutADraw)
 {
     TRandomGenerator g;

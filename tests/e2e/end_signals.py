@@ -4,8 +4,10 @@ included, and the box goes with them; the player's files stay whole. The
 signal goes to the program alone, not to its process group, as a logging-out
 desktop or a kill(1) sends it. Cases: the game's box at start (a settings file
 that cannot be read), the box of a second copy in the same folder, the game on
-its main menu, and cistomat's box after a reset that fails.
+its main menu, the game waiting for the folder's lock held by another process,
+and cistomat's box after a reset that fails.
 Usage: end_signals.py brelovka cistomat"""
+import fcntl
 import os
 import signal
 import time
@@ -58,6 +60,25 @@ def journey(j):
     check(first.alive(), "the first copy ended too")
     signal_and_wait(first, signal.SIGTERM)
     check(folder_state(folder) == before, "the folder changed")
+
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        j.log("--- another process holds brelovka.lock, the game waits for it at start, %s" % sig.name)
+        with open(os.path.join(folder, "brelovka.lock"), "ab") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            before = folder_state(folder)
+            game = j.start_game(folder)
+
+            def waits_for_lock():
+                pid = game.program_pid()
+                try:
+                    fds = os.listdir("/proc/%d/fd" % pid) if pid else []
+                    return any(os.readlink("/proc/%d/fd/%s" % (pid, fd)).endswith("/brelovka.lock") for fd in fds)
+                except OSError:
+                    return False
+
+            check(j.wait_for(10, waits_for_lock), "the game does not wait for the lock")
+            signal_and_wait(game, sig)
+        check(folder_state(folder) == before, "the folder changed")
 
     j.log("--- cistomat's box")
     os.rename(os.path.join(folder, "toplist.sav"), j.path("toplist.sav"))

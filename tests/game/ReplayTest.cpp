@@ -4,13 +4,18 @@
 #include "GameFixture.h"
 
 #include "common/Random.h"
+#include "common/RecordFile.h"
 #include "game/Menus.h"
 #include "game/Replays.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -131,10 +136,17 @@ TEST(ReplayFormat, RefusesWhatIsNotAWellFormedReplay)
         {"student 21", at(69, {20}), false, "student"},
         {"rocket flag 2", at(91, {2}), false, "rocket"},
         {"even stream", at(101, {0x10}), false, "generator"},
+        {"blast frame 6", at(92, {6}), false, "blast frame"},
+        {"blast frame 127", at(92, {0x7F}), false, "blast frame"},
+        {"blast frame -2", at(92, {0xFE}), false, "blast frame"},
+        {"speed 0", at(73, {0, 0}), false, "speed"},
+        {"continued at speed 0", at(141, {0, 0}), false, "speed"},
         {"unknown keys", at(118, {8}), false, "keys"},
         {"a run of no ticks", at(119, {0, 0, 0, 0}), false, "ticks"},
         {"a run of 2^32 - 1 ticks", at(119, {0xFF, 0xFF, 0xFF, 0xFF}), false, "ticks"},
         {"runs beyond the longest game", at(119, {0x01, 0x00, 0x80, 0x00}), false, "ticks"},
+        // 300 ticks, then 2^32 - 300: a sum that wraps to 0 must not pass.
+        {"a later run that wraps the count", at(145, {0xD4, 0xFE, 0xFF, 0xFF}), false, "too many"},
         {"a check out of place", at(124, {0x2B}), false, "check value"},
         {"an unknown record", at(140, {'X'}), false, "unknown record"},
         {"no end", [](Bytes& b) { b.resize(149); }, false, "no end"},
@@ -154,6 +166,14 @@ TEST(ReplayFormat, RefusesWhatIsNotAWellFormedReplay)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
         }
     }
+    // The edges of the ranges are taken: blast frames 5 (the first of six) and
+    // 0 (the last), speed 1 at the start and on continuing.
+    const std::function<void(Bytes&)> edges[] = {at(92, {5}), at(92, {0}), at(73, {1, 0}), at(141, {1, 0})};
+    for (const auto& change : edges) {
+        Bytes b = kPinned;
+        change(b);
+        EXPECT_NO_THROW(DecodeReplay(b.data(), b.size()));
+    }
     // Cut anywhere, it is refused.
     for (size_t size = 0; size < kPinned.size(); ++size)
         EXPECT_THROW(DecodeReplay(kPinned.data(), size), EReplayFormat) << size << " bytes";
@@ -167,10 +187,19 @@ TEST_F(ReplayFile, Refusals)
     // Not a regular file, missing, or too big to be one.
     EXPECT_THROW(ReadReplayFile("."), EInOutError);
     EXPECT_THROW(ReadReplayFile("missing.rpl"), EInOutError);
-    Bytes big = kPinned;
-    big.resize(kMaxReplayBytes * 3);
-    WriteBytes("big.rpl", big);
-    EXPECT_THROW(ReadReplayFile("big.rpl"), EReplayFormat);
+    // One byte over the most a replay may hold is enough: the reader reads
+    // one byte beyond it to tell.
+    for (size_t size : {kMaxReplayBytes + 1, kMaxReplayBytes * 3}) {
+        Bytes big = kPinned;
+        big.resize(size);
+        WriteBytes("big.rpl", big);
+        try {
+            ReadReplayFile("big.rpl");
+            ADD_FAILURE() << size << " bytes taken";
+        } catch (const EReplayFormat& e) {
+            EXPECT_STREQ(e.what(), "the replay is too big") << size << " bytes";
+        }
+    }
     WriteBytes("good.rpl", kPinned);
     chmod("good.rpl", 0444); // a replay that may only be read is watched all the same
     EXPECT_EQ(EncodeReplay(ReadReplayFile("good.rpl")), kPinned);
@@ -339,12 +368,14 @@ TEST_F(ReplayTest, KeepsTheLastGameAndOneReplayPerTopFiveEntry)
     TTopList before = {entry(1, 500), entry(2, 400), entry(3, 300), entry(4, 200), entry(5, 100)};
     std::filesystem::create_directory("replays");
     for (const TopListEntry& e : before) WriteBytes(ReplayFileOfEntry(e), {1});
-    WriteBytes("replays/last.rpl.Ab12Cd", {2}); // a temporary a crash left
-    WriteBytes("replays/top-stale.rpl", {3});
+    WriteBytes("replays/.last.rpl.brelovka-tmp-Ab12Cd", {2}); // temporaries a crash left
+    WriteBytes("replays/." + ReplayFileOfEntry(before[0]).substr(8) + ".brelovka-tmp-x1Y2z3", {2});
+    WriteBytes("replays/top-stale.rpl", {3}); // not a name of the game's: the player's
     const TopListEntry mine = entry(7, 350);
     const TTopList after = {before[0], before[1], mine, before[2], before[3]};
-    KeepFinishedReplay(kPinned, mine, after);
-    std::vector<std::string> expected = {LastReplayFile()};
+    KeepEntryReplay(kPinned, mine);
+    KeepFinishedReplay(kPinned, after);
+    std::vector<std::string> expected = {LastReplayFile(), "replays/top-stale.rpl"};
     for (const TopListEntry& e : after) expected.push_back(ReplayFileOfEntry(e));
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> kept;
@@ -354,8 +385,123 @@ TEST_F(ReplayTest, KeepsTheLastGameAndOneReplayPerTopFiveEntry)
     EXPECT_EQ(ReadBytes(LastReplayFile()), kPinned);
     EXPECT_EQ(ReadBytes(ReplayFileOfEntry(before[0])), Bytes{1});
     // A game below all five is only the last one.
-    KeepFinishedReplay(kPinned, entry(8, 5), after);
-    EXPECT_EQ(FolderEntries("replays").size(), 6u);
+    KeepFinishedReplay(kPinned, after);
+    EXPECT_EQ(FolderEntries("replays").size(), 7u);
+}
+
+// The names the game gives its files in the replays folder, and names it does
+// not, which it never removes.
+TEST(ReplayNames, OnlyTheGamesOwn)
+{
+    for (const char* name : {"last.rpl", "top-0123456789abcdef0123456789abcdef.rpl", ".last.rpl.brelovka-tmp-Ab12Cd",
+                             ".top-00000000000000000000000000000000.rpl.brelovka-tmp-000000"})
+        EXPECT_TRUE(IsOwnReplayName(name)) << name;
+    for (const char* name : {"last.rpl.backup", "my-best.rpl", "top-0123456789ABCDEF0123456789ABCDEF.rpl",
+                             "top-0123456789abcdef0123456789abcde.rpl", "top-0123456789abcdef0123456789abcdef0.rpl",
+                             "top-0123456789abcdef0123456789abcdeg.rpl", "top-0123456789abcdef0123456789abcdef.rpx",
+                             ".notes.txt.brelovka-tmp-Ab12Cd", ".last.rpl.brelovka-tmp-Ab12C", "last.rp", ""})
+        EXPECT_FALSE(IsOwnReplayName(name)) << name;
+}
+
+TEST_F(ReplayTest, AReplaysFolderThatIsALinkIsSaidOnceAndTheGamePlaysOn)
+{
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::create_symlink("elsewhere", "replays");
+    const std::string said = InChild([&] {
+        testing::internal::CaptureStderr();
+        for (unsigned seed : {13u, 14u}) {
+            if (form->Screen != ScreenMainMenu) Key(VK_ESCAPE);
+            StartGame();
+            PlayToTheEnd(seed);
+        }
+        const std::string text = testing::internal::GetCapturedStderr();
+        return form->Screen == ScreenTopList && errors.empty() ? text : "the game did not end as ever";
+    });
+    EXPECT_EQ(said, "brelovka: replays is not a real folder (a link, or another kind of file), so no replay is kept\n");
+    EXPECT_EQ(FolderEntries("elsewhere"), std::vector<std::string>{});
+}
+
+// ---- a kill at each step of a game's end ----
+
+// The file replacement at which the child dies (counted from 1), or 0.
+int dieAtReplace = 0;
+int replacesSeen = 0;
+std::string replaceSteps; // of a whole game's end: "<path> <0|1>" a line
+
+void CountReplace(const std::string& path, bool replaced)
+{
+    ++replacesSeen;
+    replaceSteps += path + (replaced ? " 1\n" : " 0\n");
+    if (replacesSeen == dieAtReplace) kill(getpid(), SIGKILL);
+}
+
+TEST_F(ReplayTest, KilledAtEveryStepOfAGamesEndEveryEntryHasItsReplay)
+{
+    // A top five that the game enters, each entry with its replay.
+    TTopList low{};
+    for (size_t i = 0; i < low.size(); ++i) {
+        low[i].StudentIndex = uint16_t(i);
+        low[i].Score = -1000000 - int32_t(i);
+    }
+    auto prepare = [&] {
+        std::filesystem::remove_all("replays");
+        std::filesystem::create_directory("replays");
+        WriteTopList(TopListFileName, low);
+        for (const TopListEntry& e : low) WriteBytes(ReplayFileOfEntry(e), {1});
+    };
+    auto endAGame = [&] {
+        SetReplaceHook(CountReplace);
+        StartGame();
+        PlayToTheEnd(12);
+        SetReplaceHook(nullptr);
+    };
+    // The steps, as a child that plays the game to its end sees them.
+    prepare();
+    const std::string steps = InChild([&] {
+        endAGame();
+        return replaceSteps;
+    });
+    // The entry's replay, the top list, the last replay: each before and after.
+    ASSERT_EQ(std::count(steps.begin(), steps.end(), '\n'), 6) << steps;
+
+    for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step) + " of\n" + steps);
+        prepare();
+        const pid_t child = fork();
+        if (child == 0) {
+            dieAtReplace = step;
+            endAGame();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child lived on, status " << status;
+        TTopList list{};
+        ReadTopList(TopListFileName, list);
+        for (const TopListEntry& e : list)
+            EXPECT_TRUE(std::filesystem::exists(ReplayFileOfEntry(e)))
+                << "an entry of score " << e.Score << " without its replay";
+    }
+}
+
+TEST_F(ReplayTest, AFocusLossNeitherPausesAWatchedReplayNorTheDemo)
+{
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "the demo" : "a replay");
+        form->WatchReplay(DemoReplay(), TForm1::WatchBackToMainMenu, demo);
+        Tick(10);
+        ASSERT_TRUE(form->Play);
+        const uint32_t ticks = form->Play->Ticks;
+        form->OnDeactivate();
+        EXPECT_FALSE(form->Paused);
+        EXPECT_TRUE(form->Timer.Enabled());
+        Tick(10);
+        EXPECT_GT(form->Play->Ticks, ticks);
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(form->Play);
+        EXPECT_FALSE(form->Paused);
+        EXPECT_EQ(form->Screen, ScreenMainMenu);
+    }
 }
 
 TEST_F(ReplayTest, AFullDiskCostsOnlyTheReplay)

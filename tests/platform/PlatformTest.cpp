@@ -3,6 +3,7 @@
 // clipping, text, list indexes, the error box, the timers and the pacing, and
 // the sound voices.
 #include "common/Exception.h"
+#include "common/FolderLock.h"
 #include "platform/DXDraw.h"
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
@@ -14,11 +15,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -555,3 +562,81 @@ TEST_F(SoundTest, SilentWithoutADevice)
 }
 
 } // namespace
+
+// SIGTERM and SIGINT once the display is open (the fixture opened it): the
+// first closes the window through the loop, a second ends the program at
+// once, and so does one while another process holds the data folder's lock.
+namespace {
+
+struct Ending {
+    int status = 0;
+    double seconds = 0; // from the signal (or the start, without one) to the end
+};
+
+// Runs `body` in a child; with `signal`, sends it after `delayMs`.
+Ending EndOfChild(const std::function<void()>& body, int signal = 0, int delayMs = 0)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    if (signal) {
+        usleep(useconds_t(delayMs) * 1000);
+        kill(child, signal);
+    }
+    const auto from = std::chrono::steady_clock::now();
+    Ending end;
+    waitpid(child, &end.status, 0);
+    end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    return end;
+}
+
+bool EndedBy(const Ending& end, int signal) { return WIFSIGNALED(end.status) && WTERMSIG(end.status) == signal; }
+
+} // namespace
+
+TEST_F(PlatformTest, ASecondEndSignalEndsAtOnce)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const Ending end = EndOfChild([signal] {
+            raise(signal); // the loop would close the window: the program goes on for now
+            SDL_Event event;
+            bool quit = false;
+            while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_QUIT;
+            if (!quit) _exit(3);
+            raise(signal);
+            raise(signal);
+        });
+        EXPECT_TRUE(EndedBy(end, signal)) << "status " << end.status;
+    }
+}
+
+TEST_F(PlatformTest, AnEndSignalEndsAWaitForAnotherProcesssLock)
+{
+    char folder[] = "/tmp/brelovka-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string lockFile = std::string(folder) + "/" + FolderChangeLockName;
+    // The other process's lock, taken as its FolderChangeLock takes it.
+    const int other = open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    const std::string dir = folder;
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        // During the wait.
+        Ending end = EndOfChild([&] { FolderChangeLock lock(dir, "test"); }, signal, 300);
+        EXPECT_TRUE(EndedBy(end, signal)) << "status " << end.status;
+        EXPECT_LT(end.seconds, 1.0);
+        // Before it: the program was to close its window, and ends as the wait begins.
+        end = EndOfChild([&] {
+            raise(signal);
+            FolderChangeLock lock(dir, "test");
+        });
+        EXPECT_TRUE(EndedBy(end, signal)) << "status " << end.status;
+        EXPECT_LT(end.seconds, 1.0);
+    }
+    close(other);
+    std::filesystem::remove_all(folder);
+}

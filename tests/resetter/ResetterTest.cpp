@@ -93,4 +93,26 @@ TEST_F(FormTest, Button1FailureIsShownAndTheFormStaysUsable)
     EXPECT_EQ(shown_.size(), 1u);
 }
 
+// The error box's text in lines that fit the screen; here every byte is 10
+// pixels wide and a line at most 60.
+TEST(ErrorBoxLines, BreakAtASpaceOrWithinAWordTooLong)
+{
+    auto tenEach = [](const std::string& line) { return 10.0 * double(line.size()); };
+    struct Case {
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"short", "short"},
+        {"sixsix", "sixsix"},
+        {"Cannot write /a/b", "Cannot\nwrite\n/a/b"},
+        {"ab cd ef gh", "ab cd\nef gh"},
+        {"ab /aaaaaaaaaaaaaa", "ab\n/aaaaa\naaaaaa\naaa"},
+        {"abcdef ghijkl", "abcdef\nghijkl"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapToWidth(c.text, 60, tenEach), c.lines) << c.text;
+    // A character of two bytes is never split: "č" is 20 pixels here.
+    EXPECT_EQ(WrapToWidth("abcdečx", 60, tenEach), "abcde\nčx");
+}
+
 } // namespace
