@@ -24,6 +24,9 @@ void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& e
 // matches its recording, 1 when not, 2 when the file is no readable replay.
 int VerifyReplayFile(const std::string& path, std::FILE* out, std::FILE* err);
 
+// Whether a replay file is kept at `path`.
+bool ReplayKept(const std::string& path);
+
 // The demo game built into the program.
 Replay DemoReplay();
 
