@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Brelovka on a Debian machine: installs what building and playing need
-# when something is missing, builds the two programs in build-run/ and starts
+# when something is missing, builds the two programs (with their catalogues,
+# which they depend on) in build-run/ and starts
 # the game, or with "cistomat" first the top-list reset utility. The other
 # arguments go to the program: ./run.sh --help, ./run.sh cistomat --data-dir DIR.
 # A current build starts at once: the packages are checked again only when
@@ -88,7 +89,7 @@ programs_current() {
   [ -z "$(find "$ROOT" \( -name 'build*' -o -name .git \) -prune -o -newer "$stamp" -print -quit)" ]
 }
 
-# The player's build: the two programs only, configured once.
+# The player's build: the two programs and their catalogues, configured once.
 build_programs() {
   programs_current && return 0
   if [ ! -f "$RUN_BUILD/CMakeCache.txt" ]; then

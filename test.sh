@@ -10,7 +10,7 @@ BUILD="$ROOT/build"
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick e2fsprogs openbox
-  desktop-file-utils appstream dpkg-dev file man-db mmdebstrap git lintian libxml2-utils
+  desktop-file-utils shared-mime-info appstream dpkg-dev file man-db mmdebstrap git lintian libxml2-utils
   python3 python3-pil espeak-ng sox
   clang libclang-rt-dev
 )

@@ -32,9 +32,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepte
     const std::vector<std::string> languages = AvailableLanguages();
     auto language = [&](const std::string& name) {
         if (name.empty()) return wrong("option '--lang' needs a language");
-        if (std::find(languages.begin(), languages.end(), name) == languages.end())
-            return wrong("unknown language '" + name + "' (there are: " + Joined(languages) + ")");
-        line.language = name;
+        const std::string language = LanguageOfName(name, languages);
+        if (language.empty()) return wrong("unknown language '" + name + "' (there are: " + Joined(languages) + ")");
+        line.language = language;
         line.languageGiven = true;
         return line;
     };
@@ -82,7 +82,7 @@ namespace {
 
 void PrintUsage(std::FILE* to, const ProgramHelp& help)
 {
-    std::fprintf(to, "Usage: %s [--data-dir DIR] [--lang LANG]\n", help.name);
+    std::fprintf(to, "Usage: %s [--data-dir DIR] [--lang LANG]%s\n", help.name, help.runOptions ? help.runOptions : "");
     if (help.usage) std::fprintf(to, "%s", help.usage);
     std::fprintf(to, "       %s --help | --version\n", help.name);
 }
@@ -114,6 +114,7 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
                  "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
                  "                  menu pictures in DIR (made when missing)\n"
                  "  --lang LANG     the language of the texts and menu pictures: %s\n"
+                 "                  (in any case, also as a locale name: EN, en_US)\n"
                  "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
                  "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
                  "  -h, --help      print this help and exit\n"

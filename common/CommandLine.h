@@ -36,6 +36,7 @@ struct ProgramHelp {
     const char* body;              // keys or buttons, several lines, each ending in '\n'
     const char* usage = nullptr;   // more usage lines, each ending in '\n'
     const char* options = nullptr; // more option lines, each ending in '\n'
+    const char* runOptions = nullptr; // more options of the first usage line, each with its space: " [--x]"
 };
 
 // Answers a command line that does not run the program: the help (with the

@@ -84,10 +84,10 @@ void PrepareDataFolder(const std::string& folder)
     // The game and cistomat may start together: one fills in, the other finds it done.
     FolderChangeLock lock(".", "fill in");
 
-    if (!Exists("presetb.sav")) WriteWhole(folder, "presetb.sav", 1, {0, 1}); // windowed, sound on
+    if (!Exists("presetb.sav")) WriteWhole(folder, "presetb.sav", 1, {DefaultFullScreen, DefaultSoundOn});
     if (!Exists("presetr.sav")) {
         std::vector<uint8_t> speed(2);
-        PutU16(speed.data(), 3);
+        PutU16(speed.data(), DefaultSpeed);
         WriteWhole(folder, "presetr.sav", 2, speed);
     }
     if (!Exists(TopListFileName)) {

@@ -5,7 +5,13 @@
 // start-up; from then on every file is a name relative to it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// The settings a new data folder gets: the window, sound on, starting speed 3.
+constexpr bool DefaultFullScreen = false;
+constexpr bool DefaultSoundOn = true;
+constexpr uint16_t DefaultSpeed = 3;
 
 // The folder to use: `dataDir` when given (not empty; a relative one is taken
 // from the current folder), else $XDG_DATA_HOME/brelovka when that is an

@@ -103,7 +103,7 @@ std::string ShortenForErrorBox(const std::string& text)
     // start and its file name stay.
     size_t best = 0, bestSize = 0;
     for (size_t at = 0; at < text.size();) {
-        const size_t end = std::min(text.find(' ', at), text.size());
+        const size_t end = std::min(text.find_first_of(" \n", at), text.size());
         if (end - at > bestSize) best = at, bestSize = end - at;
         at = end + 1;
     }
@@ -117,8 +117,17 @@ std::string ShortenForErrorBox(const std::string& text)
 
 std::string ErrorBoxText(const std::string& message)
 {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return ShortenForErrorBox(message + ".");
+    const size_t lineEnd = std::min(message.find('\n'), message.size());
+    if (lineEnd > 0 && static_cast<unsigned char>(message[lineEnd - 1]) > '.')
+        return ShortenForErrorBox(message.substr(0, lineEnd) + "." + message.substr(lineEnd));
     return ShortenForErrorBox(message);
+}
+
+std::string MessageWithFile(const std::exception& e)
+{
+    const auto* io = dynamic_cast<const EInOutError*>(&e);
+    if (!io || io->File.empty()) return e.what();
+    return std::string(e.what()) + "\n" + io->File;
 }
 
 std::string TitleFromProgramPath(const std::string& path)

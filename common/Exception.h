@@ -20,6 +20,9 @@ class EInOutError : public Exception {
 public:
     EInOutError(int errorCode, const std::string& message);
     int ErrorCode;
+    // The full path of the file it concerns, when known; the message itself
+    // never holds it (MessageWithFile adds it).
+    std::string File;
 };
 
 // The codes of the failures that have their own message.
@@ -38,11 +41,16 @@ EInOutError ReadBeyondEndError(); // a record read came back short
 EInOutError DiskFullError();      // a record write came back short
 EInOutError AccessDeniedError();  // not a file that may be read or written
 
-// The text of an error box: the message with a full stop added when its last
-// byte sorts after '.' (letters, digits); a message ending in '.', ')', '!' or
-// another byte up to '.' is shown as it is, and so is an empty one. A text
-// longer than the window system can show is shortened (ShortenForErrorBox).
+// The text of an error box: the message with a full stop added when the last
+// byte of its first line sorts after '.' (letters, digits); a first line
+// ending in '.', ')', '!' or another byte up to '.' is shown as it is, and so
+// is an empty one. Further lines follow as they are. A text longer than the
+// window system can show is shortened (ShortenForErrorBox).
 std::string ErrorBoxText(const std::string& message);
+
+// What a box says of `e`: its message and, for a failure of a file that is
+// known, the file's full path on a line of its own.
+std::string MessageWithFile(const std::exception& e);
 
 // The longest text an error box shows, in bytes.
 constexpr size_t ErrorBoxMaxText = 120; // about 1100 pixels in either program

@@ -111,6 +111,19 @@ std::string LanguageFromEnvironment(const std::vector<std::string>& available,
     return Has(available, "en") ? "en" : OwnLanguage;
 }
 
+std::string LanguageOfName(const std::string& name, const std::vector<std::string>& available)
+{
+    std::string full = WithoutCodeset(name);
+    const size_t split = full.find_first_of("_-");
+    for (size_t i = 0; i < full.size(); ++i) {
+        const char c = full[i];
+        if (i < split && c >= 'A' && c <= 'Z') full[i] = char(c - 'A' + 'a');
+        if (split != std::string::npos && i > split && c >= 'a' && c <= 'z') full[i] = char(c - 'a' + 'A');
+    }
+    if (split != std::string::npos) full[split] = '_';
+    return Match(full, available);
+}
+
 std::string LanguageFromEnvironment(const std::vector<std::string>& available)
 {
     return LanguageFromEnvironment(available, [](const char* name) { return std::getenv(name); });

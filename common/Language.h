@@ -30,6 +30,11 @@ std::string LanguageFromEnvironment(const std::vector<std::string>& available,
                                     const std::function<const char*(const char*)>& getenv);
 std::string LanguageFromEnvironment(const std::vector<std::string>& available);
 
+// The language among `available` that a name given on the command line
+// means, in any case and also as a locale name ("EN", "en_US", "cs_CZ.UTF-8",
+// "en-GB"): as ll_CC, then as ll; "" when none.
+std::string LanguageOfName(const std::string& name, const std::vector<std::string>& available);
+
 // Makes the texts of `language` (one of AvailableLanguages(folder)) the ones
 // that gettext gives from now on. Touches LC_MESSAGES only, never the
 // locale's number format, and works whether or not a locale of that language

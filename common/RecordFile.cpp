@@ -127,6 +127,29 @@ int OpenRegular(const std::string& path, int flags)
     return fd;
 }
 
+// The full path of `path`, relative to the working folder.
+std::string FullPath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/') return path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return path;
+    const std::string folder = here;
+    const std::string name = path.compare(0, 2, "./") == 0 ? path.substr(2) : path;
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// Runs one step on the record file `path`; a failure it raises names the file.
+template <class Step>
+void NamingFile(const std::string& path, Step&& step)
+{
+    try {
+        step();
+    } catch (EInOutError& e) {
+        if (e.File.empty()) e.File = FullPath(path);
+        throw;
+    }
+}
+
 } // namespace
 
 void FlushFolder(const std::string& folder)
@@ -163,10 +186,11 @@ void RememberedFailure::ThrowIfFailed() const
 // ---- RecordReader ----
 
 RecordReader::RecordReader(const std::string& path, size_t recordSize)
-    : recordSize_(recordSize),
+    : path_(path),
+      recordSize_(recordSize),
       buffer_(recordSize)
 {
-    fd_ = OpenRegular(path, O_RDWR);
+    NamingFile(path_, [&] { fd_ = OpenRegular(path_, O_RDWR); });
 }
 
 RecordReader::~RecordReader()
@@ -190,14 +214,17 @@ bool RecordReader::Read(uint8_t* record)
     return true;
 }
 
-void RecordReader::Test() { failure_.ThrowPending(); }
+void RecordReader::Test()
+{
+    NamingFile(path_, [&] { failure_.ThrowPending(); });
+}
 
 void RecordReader::Close()
 {
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
-    CloseOrThrow(fd);
+    NamingFile(path_, [&] { CloseOrThrow(fd); });
 }
 
 // ---- RecordWriter ----
@@ -206,6 +233,12 @@ RecordWriter::RecordWriter(const std::string& path, size_t recordSize)
     : path_(path),
       recordSize_(recordSize)
 {
+    NamingFile(path_, [&] { Open(); });
+}
+
+void RecordWriter::Open()
+{
+    const std::string& path = path_;
     // Ask for write access to the target itself first, without truncating it:
     // a file the user may not write is refused before anything is written.
     // Only a regular file (or none) may be replaced.
@@ -259,11 +292,19 @@ bool RecordWriter::Write(const uint8_t* record)
     return true;
 }
 
-void RecordWriter::Test() { failure_.ThrowPending(); }
+void RecordWriter::Test()
+{
+    NamingFile(path_, [&] { failure_.ThrowPending(); });
+}
 
 void RecordWriter::Finish()
 {
     if (finished_) return;
+    NamingFile(path_, [&] { FinishFile(); });
+}
+
+void RecordWriter::FinishFile()
+{
     failure_.ThrowIfFailed();
     if (fdatasync(fd_) != 0) throw InOutErrorFromErrno(errno);
     int fd = fd_;
@@ -278,9 +319,11 @@ void RecordWriter::Commit()
 {
     if (committed_) return;
     Finish();
-    if (replaceHook) replaceHook(path_, false);
-    if (rename(tempPath_.c_str(), path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
-    committed_ = true;
-    if (replaceHook) replaceHook(path_, true);
-    FlushFolder(FolderOf(path_));
+    NamingFile(path_, [&] {
+        if (replaceHook) replaceHook(path_, false);
+        if (rename(tempPath_.c_str(), path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
+        committed_ = true;
+        if (replaceHook) replaceHook(path_, true);
+        FlushFolder(FolderOf(path_));
+    });
 }

@@ -15,6 +15,8 @@
 // "File access denied" without blocking. Whatever fails before, the old file
 // stays as it was and the temporary file is removed.
 //
+// Every failure names its file (EInOutError::File, the full path).
+//
 // A temporary carries a mark that no file of a player has: that of
 // "<folder>/<name>" is "<folder>/.<name>.brelovka-tmp-" and six letters or
 // digits, so a sweep of leftovers can tell it from a player's "<name>.backup".
@@ -58,6 +60,7 @@ public:
     void Close(); // throws if closing fails; closing again does nothing
 
 private:
+    std::string path_;
     int fd_ = -1;
     size_t recordSize_;
     std::vector<uint8_t> buffer_;
@@ -94,6 +97,8 @@ public:
 
 private:
     friend void CommitTogether(const std::string& intentPath, std::initializer_list<RecordWriter*> writers);
+    void Open();       // the constructor's work
+    void FinishFile(); // Finish's work
 
     std::string path_;
     std::string tempPath_;

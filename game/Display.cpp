@@ -15,10 +15,15 @@ void TForm1::SetDisplayMode(bool fullScreen)
     }
 }
 
-void TForm1::FullScreen()
+bool TForm1::DisplayFullScreen() const { return (DXDraw1.Options & doFullScreen) != 0; }
+
+void TForm1::FullScreen() { SetFullScreen(!DisplayFullScreen()); }
+
+void TForm1::SetFullScreen(bool fullScreen)
 {
+    if (fullScreen == DisplayFullScreen()) return;
     DXDraw1.Finalize();
-    SetDisplayMode(!(DXDraw1.Options & doFullScreen));
+    SetDisplayMode(fullScreen);
     PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
     DXDraw1.Initialize();
 }

@@ -107,6 +107,15 @@ public:
     uint8_t HeldOver = 0;       // TickLeft/TickRight/TickUp bits: down when the game (re)started, not yet let go
     bool ShowingResult = false; // the top list is the one that ended a game
     int8_t EnteredRow = 0;      // the row (1 to 5) that game entered, 0 when none
+    // The settings when their files could not be read at the start: the
+    // defaults, then the player's changes while they cannot be written. The
+    // files stay as they are until a setting changes.
+    struct {
+        bool Unread = false;
+        ByteBool FullScreenOn;
+        ByteBool SoundOn;
+        uint16_t Speed = 0;
+    } SettingsInMemory;
 
     // Event handlers and operations.
     void FormKeyDown(uint16_t& Key, TShiftState Shift);
@@ -119,13 +128,17 @@ public:
     void zobraz();
     void SpustHru();
     void NovejProfesor();
-    void FullScreen();
+    void FullScreen(); // switches between the window and the full screen
+    void SetFullScreen(bool fullScreen);
+    bool DisplayFullScreen() const;
     void NovaHra();
     void save();
     void load();
     void CtiNastaveni();
     void CtiRychlost();
     void UlozNastaveni();
+    // The defaults in place of settings that cannot be read (SettingsInMemory).
+    void UseDefaultSettings();
     void UlozTopList();
     void TimerTimer(int LagCount);
     void StartTimerTimer();
@@ -149,6 +162,11 @@ public:
     // Watches `replay` as the window's only business; the window closes after it.
     void WatchAlone(const Replay& replay);
     bool ShowingDemo() const;
+    // Watched alone (--replay), the replay has ended and waits for a key.
+    bool WaitingAfterReplay() const;
+    // What the playfield says of a replay on it: "DEMO" or the replay's mark,
+    // with "4x" while fast; "" for a game.
+    std::string ReplayMark() const;
     // Plays `replay` headless to its end; the first difference, or "".
     std::string VerifyReplay(const Replay& replay);
     // Begins reading the menu pictures before the window is made, when they
@@ -197,7 +215,9 @@ private:
     void WatchTick();
     void WatchKey(uint16_t Key, TShiftState Shift);
     void DemoTimerTimer();
-    void WatchTopListEntry(int entry);
+    // Watches the replay kept at `path` (a top-five entry's, the last
+    // game's) and comes back to the top five; nothing when none is kept.
+    void WatchKeptReplay(const std::string& path);
     // Sets the game from a replay's start; the next tick is its first.
     void BeginPlay(const Replay& replay);
     bool NextPlayTick();

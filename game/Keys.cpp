@@ -4,6 +4,7 @@
 #include "assets/Catalogue.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
+#include "game/Replays.h"
 
 namespace {
 
@@ -114,8 +115,9 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
     // never acts on two menus. Esc comes last and sees the screen as left.
     if (Screen == ScreenTopList) {
         TopListKey(key);
-        // 1 to 5: the replay of that entry, when there is one.
-        if (key >= '1' && key <= '5') WatchTopListEntry(key - '1');
+        // 1 to 5: the replay of that entry, 0 the last game's, when there is one.
+        if (key >= '1' && key <= '5') WatchKeptReplay(ReplayFileOfEntry(TopList[size_t(key - '1')]));
+        if (key == '0') WatchKeptReplay(LastReplayFile());
     }
     if (Screen == ScreenOptions && OptionsKey(key)) return;
     if (Screen == ScreenStudentChoice && StudentChoiceKey(key)) return;
@@ -216,8 +218,10 @@ bool TForm1::OptionsKey(uint16_t Key)
             SoundOn = !SoundOn;
             break;
         case EntryFullScreen:
-            FullScreenOn = !FullScreenOn;
-            FullScreen();
+            // The entry shows the display as it is (Alt+Enter may have
+            // switched it); Enter sets the other, stored and shown alike.
+            FullScreenOn = !DisplayFullScreen();
+            SetFullScreen(FullScreenOn);
             break;
         case EntrySpeed:
             Speed = SpeedUp(Speed);

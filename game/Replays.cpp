@@ -9,6 +9,7 @@
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
 #include "common/RecordFile.h"
+#include "common/Texts.h"
 #include "game/Form1.h"
 
 #include <dirent.h>
@@ -420,8 +421,9 @@ void TForm1::WatchTick()
 {
     ReplayPlay& p = *Play;
     if (p.Ended) {
-        // The last frame again, at the pace of the display, for a moment.
-        if (++p.Hold >= kHoldFrames)
+        // The last frame again, at the pace of the display: for a moment, or,
+        // watched alone, with its notice until a key.
+        if (p.End != WatchCloses && ++p.Hold >= kHoldFrames)
             EndWatch();
         else
             zobraz();
@@ -456,18 +458,32 @@ void TForm1::WatchKey(uint16_t Key, TShiftState Shift)
     }
     if ((Shift & ssAlt) && Key == VK_RETURN)
         FullScreen();
-    else if (Key == VK_ESCAPE)
+    else if (Key == VK_ESCAPE || WaitingAfterReplay())
         EndWatch();
     else if (Key == VK_SPACE)
         Play->SpeedUp = Play->SpeedUp == 1 ? kWatchSpeedUp : 1;
 }
 
-void TForm1::WatchTopListEntry(int entry)
+bool ReplayKept(const std::string& path)
 {
-    const std::string path = ReplayFileOfEntry(TopList[size_t(entry)]);
     struct stat info;
-    if (stat(path.c_str(), &info) != 0) return; // no replay for this entry: the key does nothing
+    return stat(path.c_str(), &info) == 0;
+}
+
+void TForm1::WatchKeptReplay(const std::string& path)
+{
+    if (!ReplayKept(path)) return; // none kept: the top five's marks say so
     WatchReplay(ReadReplayFile(path), WatchBackToTopList, false);
+}
+
+bool TForm1::WaitingAfterReplay() const { return Play && Play->Watching && Play->Ended && Play->End == WatchCloses; }
+
+std::string TForm1::ReplayMark() const
+{
+    if (!Play || !Play->Watching) return "";
+    std::string mark = Play->Demo ? _("DEMO") : _("ZÁZNAM");
+    if (Play->SpeedUp > 1) mark += std::string("   ") + _("4x");
+    return mark;
 }
 
 void TForm1::DemoTimerTimer()
@@ -499,6 +515,7 @@ void TForm1::WatchAlone(const Replay& replay)
     DemoTimer.SetEnabled(false);
     if (DXSound1.AutoInitialize) DXSound1.Initialize(); // the replay's first sound comes at once
     SoundOn = true;
+    SetDisplayMode(false); // the game's framed window, whatever a player's settings say
     WatchReplay(replay, WatchCloses, false);
 }
 

@@ -39,6 +39,9 @@ bool IsOwnReplayName(const std::string& name);
 // matches its recording, 1 when not, 2 when the file is no readable replay.
 int VerifyReplayFile(const std::string& path, std::FILE* out, std::FILE* err);
 
+// Whether a replay file is kept at `path`.
+bool ReplayKept(const std::string& path);
+
 // The demo game built into the program.
 Replay DemoReplay();
 

@@ -4,6 +4,7 @@
 #include "common/Texts.h"
 #include "game/Form1.h"
 #include "game/NumberFormat.h"
+#include "game/Replays.h"
 
 #include <cstdio>
 #include <string>
@@ -54,7 +55,7 @@ void TForm1::scr3()
     MenuList.Items(Catalogue::OptionsPicture).Draw(DXDraw1, 0, 0);
     MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
     if (SoundOn) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 145);
-    if (FullScreenOn) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 181);
+    if (DisplayFullScreen()) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 181);
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clBlack, 18);
     canvas.TextOut(550, 220, std::to_string(Speed));
@@ -87,6 +88,7 @@ void TForm1::PaintTopList()
     const int marked = ShowingResult ? EnteredRow : 0;
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clYellow, 10);
+    canvas.TextOut(450, 412, _("Záznam: 1–5, poslední hra 0"));
     canvas.TextOut(450, 430, _("Pro návrat zpět stiskni Esc"));
     SetFont(canvas, clYellow, 12);
     canvas.TextOut(440, 50, _("průměr"));
@@ -104,6 +106,7 @@ void TForm1::PaintTopList()
         canvas.TextOut(10, y, std::to_string(n) + ".");
         canvas.TextOut(450, y, FloatToStr(entry.Average));
         canvas.TextOut(540, y, std::to_string(entry.Score));
+        if (ReplayKept(ReplayFileOfEntry(entry))) canvas.TextOut(420, y, "▶"); // its replay is kept: key n plays it
     }
     if (marked > 0) {
         const int y = 30 + 70 * marked;
@@ -148,6 +151,12 @@ void TForm1::PaintPlayfield()
     canvas.Font.Color = clYellow;
     canvas.TextOut(220, 280, _("Rychlost: ") + std::to_string(Speed));
     canvas.TextOut(220, 300, _("Tvoje score: ") + std::to_string(Score));
+    const std::string mark = ReplayMark();
+    if (!mark.empty()) {
+        SetFont(canvas, clYellow, 18);
+        canvas.TextOut(220, 340, mark);
+        SetFont(canvas, clWhite, 12);
+    }
     if (ShowingDemo()) {
         canvas.Font.Color = clWhite;
         canvas.TextOut(60, 440, _("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"));
@@ -160,6 +169,15 @@ void TForm1::PaintPlayfield()
         canvas.TextOut(270, 96, _(" PAUZA "));
         SetFont(canvas, clWhite, 12);
         canvas.TextOut(130, 126, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));
+        canvas.Brush.Style = bsClear;
+    }
+    if (WaitingAfterReplay()) {
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = clBlack;
+        SetFont(canvas, clYellow, 18);
+        canvas.TextOut(220, 96, _(" KONEC ZÁZNAMU "));
+        SetFont(canvas, clWhite, 12);
+        canvas.TextOut(220, 126, _(" Pro konec stiskni klávesu "));
         canvas.Brush.Style = bsClear;
     }
     canvas.Release();

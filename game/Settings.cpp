@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files: "presetb.sav" holds the full-screen and sound flags (one
-// byte each, in that order), "presetr.sav" the speed (16 bits).
+// byte each, in that order), "presetr.sav" the speed (16 bits). Files that
+// cannot be read at the start give way to the defaults (UseDefaultSettings).
+#include "common/DataFolder.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
 #include "game/Form1.h"
@@ -12,6 +14,12 @@ const char* const SpeedFile = "presetr.sav";
 
 void TForm1::CtiNastaveni()
 {
+    if (SettingsInMemory.Unread) {
+        FullScreenOn = SettingsInMemory.FullScreenOn;
+        SoundOn = SettingsInMemory.SoundOn;
+        Speed = SettingsInMemory.Speed;
+        return;
+    }
     // Both flags are read before the test, so a one-byte file still sets the first.
     RecordReader flags(FlagsFile, 1);
     uint8_t byte = 0;
@@ -24,6 +32,10 @@ void TForm1::CtiNastaveni()
 
 void TForm1::CtiRychlost()
 {
+    if (SettingsInMemory.Unread) {
+        Speed = SettingsInMemory.Speed;
+        return;
+    }
     RecordReader speed(SpeedFile, 2);
     uint8_t record[2];
     if (speed.Read(record)) Speed = GetU16(record);
@@ -31,8 +43,24 @@ void TForm1::CtiRychlost()
     speed.Close();
 }
 
+void TForm1::UseDefaultSettings()
+{
+    FullScreenOn = DefaultFullScreen;
+    SoundOn = DefaultSoundOn;
+    Speed = DefaultSpeed;
+    SettingsInMemory = {true, FullScreenOn, SoundOn, Speed};
+}
+
 void TForm1::UlozNastaveni()
 {
+    // Files that could not be read are left for the player to look at until
+    // a setting differs from the defaults standing in for them.
+    if (SettingsInMemory.Unread) {
+        SettingsInMemory = {true, FullScreenOn, SoundOn, Speed};
+        if (FullScreenOn.Byte == uint8_t(DefaultFullScreen) && SoundOn.Byte == uint8_t(DefaultSoundOn) &&
+            Speed == DefaultSpeed)
+            return;
+    }
     RecordWriter flags(FlagsFile, 1);
     flags.Write(&FullScreenOn.Byte);
     flags.Write(&SoundOn.Byte);
@@ -45,4 +73,5 @@ void TForm1::UlozNastaveni()
     speed.Write(record);
     speed.Test();
     speed.Commit();
+    SettingsInMemory.Unread = false;
 }

@@ -9,6 +9,7 @@
 #include "game/Menus.h"
 #include "platform/PictureLoader.h"
 
+#include <exception>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -60,7 +61,15 @@ void TForm1::FormCreate()
     if (!pictures.ahead || pictures.loader.Paths() != paths) pictures.loader.Start(paths);
     pictures.ahead = false;
 
-    CtiNastaveni();
+    // Settings that cannot be read are reported once the main menu is up;
+    // the game goes on with the defaults meanwhile.
+    std::exception_ptr settingsFailure;
+    try {
+        CtiNastaveni();
+    } catch (const std::exception&) {
+        settingsFailure = std::current_exception();
+        UseDefaultSettings();
+    }
     StartUpTimes::Ends("settings");
 
     SetDisplayMode(FullScreenOn);
@@ -81,6 +90,7 @@ void TForm1::FormCreate()
 
     Screen = ScreenMainMenu;
     if (DXDraw1.CanDraw()) scr1();
+    if (settingsFailure) std::rethrow_exception(settingsFailure);
 }
 
 void TForm1::StartTimerTimer()

@@ -36,6 +36,7 @@ const ProgramHelp Help = {
     "                  FILE is no replay)\n"
     "  --replay FILE   watch the replay FILE in the window\n"
     "  --no-demo       no demo game after 30 s on the main menu\n",
+    " [--no-demo]",
 };
 
 } // namespace

@@ -91,7 +91,7 @@ void TApplication::Initialize()
 
 void TApplication::ShowException(const std::exception& e)
 {
-    if (ErrorBox) ErrorBox(Title, ErrorBoxText(e.what()));
+    if (ErrorBox) ErrorBox(Title, ErrorBoxText(MessageWithFile(e)));
 }
 
 void TApplication::CreateForm(TForm& form)

@@ -61,7 +61,7 @@ void TForm1::HandleClick(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(MessageWithFile(e));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
+#include "common/Exception.h"
 #include "common/Language.h"
 #include "common/Texts.h"
 #include "resetter/Form1.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
         PrepareDataFolder(DataFolderPath(line.dataDir));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", Help.name, e.what());
-        ShowErrorBox(e.what());
+        ShowErrorBox(MessageWithFile(e));
         return 1;
     }
     TForm1 form;

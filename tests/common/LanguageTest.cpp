@@ -66,6 +66,22 @@ TEST(LanguageTest, TheEnvironmentChoosesAsGettextReadsIt)
 
 class LanguageFolderTest : public InTempDir {};
 
+TEST(LanguageTest, ANameOnTheCommandLineIsTakenInAnyCaseAndAsALocaleName)
+{
+    const struct {
+        const char* name;
+        const std::vector<std::string>& available;
+        const char* language;
+    } cases[] = {
+        {"en", CsEn, "en"},          {"EN", CsEn, "en"},          {"En", CsEn, "en"},
+        {"en_US", CsEn, "en"},       {"en-gb", CsEn, "en"},       {"cs_CZ.UTF-8", CsEn, "cs"},
+        {"CS_cz.utf8@euro", CsEn, "cs"}, {"pt_br", Four, "pt_BR"}, {"PT-BR", Four, "pt_BR"},
+        {"pt", Four, ""},            {"de_AT", Four, "de"},       {"xx", CsEn, ""},
+        {"C", CsEn, ""},             {"", CsEn, ""},              {"_US", CsEn, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LanguageOfName(c.name, c.available), c.language) << '"' << c.name << '"';
+}
+
 TEST_F(LanguageFolderTest, TheLanguagesAreCzechAndEveryCatalogue)
 {
     EXPECT_EQ(AvailableLanguages("."), std::vector<std::string>{"cs"});
@@ -118,7 +134,9 @@ TEST(CommandLineLanguageTest, LangOverridesTheLocaleAndTakesOnlyALanguageThereIs
         {{"--lang=cs"}, CommandLine::Run, "cs", true, ""},
         {{"--lang", "en", "--help"}, CommandLine::Help, "en", true, ""},
         {{"--lang", "de"}, CommandLine::Wrong, "", false, "unknown language 'de' (there are: cs, en)"},
-        {{"--lang=EN"}, CommandLine::Wrong, "", false, "unknown language 'EN' (there are: cs, en)"},
+        {{"--lang=EN"}, CommandLine::Run, "en", true, ""},
+        {{"--lang", "cs_CZ.UTF-8"}, CommandLine::Run, "cs", true, ""},
+        {{"--lang", "C"}, CommandLine::Wrong, "", false, "unknown language 'C' (there are: cs, en)"},
         {{"--lang"}, CommandLine::Wrong, "", false, "option '--lang' needs a language"},
         {{"--lang="}, CommandLine::Wrong, "", false, "option '--lang' needs a language"},
     };

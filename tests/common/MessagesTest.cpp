@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <stdexcept>
 
 #include "common/Exception.h"
 
@@ -41,6 +42,27 @@ TEST(InOutErrorFromErrno, IsCaughtAsTheProgramsOwnException)
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "File not found");
     }
+}
+
+// A failure of a file is shown with the file's path on a line of its own;
+// the full stop rule is that of the first line.
+TEST(ErrorBoxText, NamesTheFileOnASecondLine)
+{
+    EInOutError named = ReadBeyondEndError();
+    named.File = "/home/pavla/.local/share/brelovka/presetb.sav";
+    EXPECT_EQ(MessageWithFile(named), "Read beyond end of file\n/home/pavla/.local/share/brelovka/presetb.sav");
+    EXPECT_EQ(ErrorBoxText(MessageWithFile(named)),
+              "Read beyond end of file.\n/home/pavla/.local/share/brelovka/presetb.sav");
+    EXPECT_EQ(MessageWithFile(DiskFullError()), "Disk full") << "no file known";
+    EXPECT_EQ(MessageWithFile(std::runtime_error("List index out of bounds (5)")), "List index out of bounds (5)");
+    EXPECT_EQ(ErrorBoxText("Disk full.\n/a/b"), "Disk full.\n/a/b");
+    EXPECT_EQ(ErrorBoxText("\n/a/b"), "\n/a/b");
+    // A long path is cut in its middle; the first line stays whole.
+    const std::string folder(150, 'd');
+    const std::string shown = ErrorBoxText("File access denied\n/" + folder + "/toplist.sav");
+    EXPECT_EQ(shown.size(), ErrorBoxMaxText);
+    EXPECT_EQ(shown.substr(0, 20), "File access denied.\n");
+    EXPECT_EQ(shown.substr(shown.size() - 12), "/toplist.sav");
 }
 
 TEST(ErrorBoxText, AddsAFullStopOnlyAfterBytesThatSortAfterIt)

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 
 #include "TestSupport.h"
 #include "common/IntentRecord.h"
@@ -57,6 +59,32 @@ INSTANTIATE_TEST_SUITE_P(Paths, OpenFailureTest,
 TEST_F(RecordFileTest, ReaderRefusesMissingFile)
 {
     EXPECT_EQ(ErrorOf([] { RecordReader reader("missing.sav", RecordSize); }), Error(2, "File not found"));
+}
+
+// Every failure names its file by its full path, for the error box.
+TEST_F(RecordFileTest, FailuresNameTheirFileByItsFullPath)
+{
+    const std::string here = std::filesystem::current_path().string();
+    auto fileOf = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const EInOutError& e) {
+            return e.File;
+        }
+        return std::string("no failure");
+    };
+    WriteBytes("short.sav", {1, 2, 3});
+    EXPECT_EQ(fileOf([] { RecordReader reader("missing.sav", RecordSize); }), here + "/missing.sav");
+    EXPECT_EQ(fileOf([] { RecordReader reader("./missing.sav", RecordSize); }), here + "/missing.sav");
+    EXPECT_EQ(fileOf([&] { RecordReader reader(here + "/nowhere/x", RecordSize); }), here + "/nowhere/x");
+    EXPECT_EQ(fileOf([] {
+                  RecordReader reader("short.sav", RecordSize);
+                  uint8_t record[RecordSize];
+                  reader.Read(record);
+                  reader.Test();
+              }),
+              here + "/short.sav");
+    EXPECT_EQ(fileOf([] { RecordWriter writer("short.sav/x", RecordSize); }), here + "/short.sav/x");
 }
 
 TEST_F(RecordFileTest, ImmutableFileIsRefusedForReadingAndWritingAndStaysAsItWas)

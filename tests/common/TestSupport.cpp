@@ -60,6 +60,11 @@ Bytes CountingBytes(size_t size, uint8_t first)
     return bytes;
 }
 
+std::string AboutFile(const std::string& message, const std::string& file)
+{
+    return message + "\n" + std::filesystem::current_path().string() + "/" + file;
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> names;

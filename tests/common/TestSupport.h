@@ -31,6 +31,9 @@ void WriteBytes(const std::string& path, const Bytes& bytes);
 Bytes ReadBytes(const std::string& path);                                // fails the test if unreadable
 Bytes CountingBytes(size_t size, uint8_t first = 1);                     // first, first+1, ...
 std::vector<std::string> FolderEntries(const std::string& folder = "."); // sorted
+// An error box's text about `file` of the working folder: `message`, then the
+// file's full path on the next line.
+std::string AboutFile(const std::string& message, const std::string& file);
 
 // Sets the immutable flag of a file for as long as it lives. Set() is false
 // when the file system refuses the flag; the test should then skip.

@@ -40,6 +40,12 @@ const Text Texts[] = {
     {"Tvoje score: %d, průměr: %s – do TOP 5 to nestačilo", "Your score: %d, average: %s – not enough for the TOP 5"},
     {" PAUZA ", " PAUSE "},
     {" Pro pokračování stiskni klávesu, Esc přeruší hru ", " Press a key to go on, Esc suspends the game "},
+    {"DEMO", "DEMO"},
+    {"ZÁZNAM", "REPLAY"},
+    {"4x", "4x"},
+    {" KONEC ZÁZNAMU ", " END OF THE REPLAY "},
+    {" Pro konec stiskni klávesu ", " Press a key to end "},
+    {"Záznam: 1–5, poslední hra 0", "Replay: 1–5, last game 0"},
     {"Cistomat", "Cistomat"},
     {"Zuvez!!!!", "Reset!!!!"},
     {"Konec", "Quit"},
@@ -158,6 +164,12 @@ TEST_F(EnglishTest, EveryEnglishTextFitsWhereItsCzechOneStands)
         {"Your score: -2147483648, average: 2.33333333333333 – not enough for the TOP 5", 150, 14, 12, 640, 50},
         {_(" PAUZA "), 270, 96, 18, 640, 126},
         {_(" Pro pokračování stiskni klávesu, Esc přeruší hru "), 130, 126, 12, 640, 160},
+        {_("ZÁZNAM") + std::string("   ") + _("4x"), 220, 340, 18, 640, 370}, // above the student
+        {_("DEMO") + std::string("   ") + _("4x"), 220, 340, 18, 640, 370},
+        {_(" KONEC ZÁZNAMU "), 220, 96, 18, 640, 126},
+        {_(" Pro konec stiskni klávesu "), 220, 126, 12, 640, 160},
+        {_("Záznam: 1–5, poslední hra 0"), 450, 412, 10, 640, 430}, // above the Esc hint
+        {"▶", 420, 380, 12, 436, 400}, // before the averages and the frame of a marked row
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text);
@@ -243,7 +255,8 @@ TEST_F(EnglishTest, ThePanelTheTopFiveAndTheSaveSpeakEnglish)
     EXPECT_EQ(Differences(Grab(), panel), "");
 
     // The default list of the fixture: students 17 to 13, every average 1.2.
-    std::vector<Txt> top = {{450, 430, 10, clYellow, "Esc takes you back"},
+    std::vector<Txt> top = {{450, 412, 10, clYellow, "Replay: 1–5, last game 0"},
+                            {450, 430, 10, clYellow, "Esc takes you back"},
                             {440, 50, 12, clYellow, "average"},
                             {530, 50, 12, clYellow, "score"}};
     for (int n = 1; n <= 5; ++n) {

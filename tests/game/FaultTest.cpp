@@ -184,23 +184,24 @@ TEST_F(FaultTest, EveryKindOfWriteRefusesAFullDiskAndLeavesTheOldFiles)
         void (FaultTest::*action)();
         std::vector<int> failing;
         bool limit;
+        const char* file; // the first file written, which the box names
     } cases[] = {
-        {"save, disk full at writing", &FaultTest::Save, {SYS_write}, false},
-        {"save, disk full at syncing", &FaultTest::Save, {SYS_fdatasync}, false},
-        {"save, file-size limit", &FaultTest::Save, {}, true},
-        {"options, disk full at writing", &FaultTest::Options, {SYS_write}, false},
-        {"options, disk full at syncing", &FaultTest::Options, {SYS_fdatasync}, false},
-        {"options, file-size limit", &FaultTest::Options, {}, true},
-        {"end of a game, disk full at writing", &FaultTest::GameEnd, {SYS_write}, false},
-        {"end of a game, disk full at syncing", &FaultTest::GameEnd, {SYS_fdatasync}, false},
-        {"end of a game, file-size limit", &FaultTest::GameEnd, {}, true},
+        {"save, disk full at writing", &FaultTest::Save, {SYS_write}, false, "fi.sav"},
+        {"save, disk full at syncing", &FaultTest::Save, {SYS_fdatasync}, false, "fi.sav"},
+        {"save, file-size limit", &FaultTest::Save, {}, true, "fi.sav"},
+        {"options, disk full at writing", &FaultTest::Options, {SYS_write}, false, "presetb.sav"},
+        {"options, disk full at syncing", &FaultTest::Options, {SYS_fdatasync}, false, "presetb.sav"},
+        {"options, file-size limit", &FaultTest::Options, {}, true, "presetb.sav"},
+        {"end of a game, disk full at writing", &FaultTest::GameEnd, {SYS_write}, false, "toplist.sav"},
+        {"end of a game, disk full at syncing", &FaultTest::GameEnd, {SYS_fdatasync}, false, "toplist.sav"},
+        {"end of a game, file-size limit", &FaultTest::GameEnd, {}, true, "toplist.sav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!WriteFailuresWork && c.failing == std::vector<int>{SYS_write}) continue;
         const auto before = Snapshot();
         EXPECT_EQ(Errors([&] { (this->*c.action)(); }, c.failing, c.limit ? std::function<void()>(sizeLimit) : nullptr),
-                  "Disk full.");
+                  AboutFile("Disk full.", c.file));
         EXPECT_EQ(Snapshot(), before);
     }
 }
@@ -239,7 +240,7 @@ TEST_F(FaultTest, NoKindOfWriteOrReadTakesAnythingButARegularFile)
         ImmutableFlag flag(c.file);
         if (c.fault == Immutable && !flag.Set()) continue; // the file system refuses the flag
         const auto before = Snapshot();
-        EXPECT_EQ(Errors([&] { (this->*c.action)(); }), "File access denied.");
+        EXPECT_EQ(Errors([&] { (this->*c.action)(); }), AboutFile("File access denied.", c.file));
         EXPECT_EQ(Snapshot(), before);
         if (c.fault != Immutable) Restore(c.file);
     }
@@ -266,7 +267,7 @@ TEST_F(FaultTest, OversizedFilesAreReadForTheirRecordsAloneAndUndersizedOnesRefu
         SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes");
         ASSERT_EQ(truncate(c.file, c.size), 0); // a sparse file when it grows
         const auto before = Snapshot();
-        EXPECT_EQ(Errors([&] { (this->*c.action)(); }), c.message);
+        EXPECT_EQ(Errors([&] { (this->*c.action)(); }), *c.message ? AboutFile(c.message, c.file) : "");
         if (*c.message) {
             EXPECT_EQ(Snapshot(), before);
         }

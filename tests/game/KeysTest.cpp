@@ -404,7 +404,7 @@ TEST_F(KeysTest, UnreadableTopListStillLetsEscBackToTheMainMenu)
         errors.clear();
         OnScreen(ScreenTopList, 3, 132);
         Key(c.key);
-        EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
+        EXPECT_EQ(errors, std::vector<std::string>{AboutFile("File not found.", "toplist.sav")});
         EXPECT_EQ(form->Screen, c.screen);
         if (c.screen == ScreenMainMenu) ExpectMainMenu();
     }
@@ -543,14 +543,27 @@ TEST_F(KeysTest, AltEnterOnEveryMenuEntryOnlySwitchesTheDisplayAndRedraws)
                 form->scr5();
                 break;
             }
-            const Frame shown = Grab();
+            Frame shown = Grab();
             const int klik = Klik(), select = Select();
 
             Key(VK_RETURN, ssAlt);
             full = !full;
             EXPECT_EQ(FullScreenDisplay(), full);
             EXPECT_EQ(form->BorderStyle(), full ? bsNone : bsDialog);
-            EXPECT_EQ(Differences(Grab(), shown), "") << "the same screen painted again on the new surface";
+            const Frame now = Grab();
+            if (c.screen == ScreenOptions) {
+                // The full-screen entry's tick (30 x 30 at (550, 181)) shows
+                // the display as it is now: only it changes.
+                int changed = 0;
+                for (int ty = 181; ty < 211; ++ty)
+                    for (int tx = 550; tx < 580; ++tx) {
+                        const size_t at = size_t(ty * 640 + tx);
+                        changed += now[at] != shown[at];
+                        shown[at] = now[at];
+                    }
+                EXPECT_GT(changed, 100) << "the full-screen tick follows the display";
+            }
+            EXPECT_EQ(Differences(now, shown), "") << "the same screen painted again on the new surface";
             EXPECT_EQ(form->Screen, c.screen);
             EXPECT_EQ(form->MenuItem, item);
             EXPECT_EQ(form->CursorY, y);
@@ -607,6 +620,45 @@ TEST_F(KeysTest, FullScreenEntrySwitchesTheDisplayAndStoresTheSetting)
         EXPECT_EQ(form->Screen, ScreenOptions);
     }
     EXPECT_TRUE(errors.empty());
+}
+
+// The full-screen entry shows the display as it is, also after Alt+Enter
+// switched it alone, and Enter sets the other display: the stored setting and
+// the display agree after every Enter.
+TEST_F(KeysTest, FullScreenEntryShowsAndSetsTheDisplayWhateverAltEnterDid)
+{
+    struct Case {
+        uint8_t stored;  // presetb.sav's full-screen byte at the start
+        bool altEnter;   // Alt+Enter on the main menu before the options
+        bool shown;      // the entry's tick on the options
+        bool afterEnter; // display, setting and file after Enter
+    } cases[] = {
+        {0, false, false, true},
+        {0, true, true, false},
+        {1, false, true, false},
+        {1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "starting " << (c.stored ? "full screen" : "windowed")
+                                        << (c.altEnter ? ", Alt+Enter" : ""));
+        TearDown();
+        SetUp();
+        WriteBytes("presetb.sav", {c.stored, 0});
+        Create();
+        if (c.altEnter) Key(VK_RETURN, ssAlt);
+        Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN}); // the options, the cursor on the full screen
+        ASSERT_EQ(form->Screen, ScreenOptions);
+        std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, 181}};
+        if (c.shown) pics.push_back({&TForm1::MenuList, 4, 550, 181});
+        EXPECT_EQ(Differences(Grab(), Compose(pics, {{550, 220, 18, clBlack, "3"}})), "") << "the tick";
+        for (bool expected : {c.afterEnter, !c.afterEnter}) {
+            Key(VK_RETURN);
+            EXPECT_EQ(FullScreenDisplay(), expected);
+            EXPECT_EQ(bool(form->FullScreenOn), expected);
+            EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{uint8_t(expected), 0}));
+        }
+        EXPECT_TRUE(errors.empty());
+    }
 }
 
 // The button that starts, continues or loads a game is also the fire button

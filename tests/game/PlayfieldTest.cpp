@@ -486,7 +486,7 @@ TEST_F(PlayfieldTest, FailedTopListEntryLeavesTheFinishedGameOnThePlayfield)
     form->Score = 30000;
     form->GradeY = Height() - GradeHeight() - 2;
     Tick();
-    EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(errors, std::vector<std::string>{AboutFile("File not found.", "toplist.sav")});
     EXPECT_EQ(form->Missed, 15);
     EXPECT_FALSE(form->Timer.Enabled());
     EXPECT_EQ(form->Screen, ScreenPlaying);

@@ -241,6 +241,19 @@ protected:
         KeyState.fill(false);
         form->Painting = true;
     }
+    // The band below the panel where a replay's mark stands: "" when it
+    // shows `mark` (nothing for ""), else where it differs first.
+    std::string MarkBand(const std::string& mark)
+    {
+        const Frame shown = Grab();
+        const Frame expected =
+            Compose({}, mark.empty() ? std::vector<Txt>{} : std::vector<Txt>{{220, 340, 18, clYellow, mark}});
+        for (int y = 336; y < 368; ++y)
+            for (int x = 200; x < 640; ++x)
+                if (shown[size_t(y * 640 + x)] != expected[size_t(y * 640 + x)])
+                    return "differs at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return "";
+    }
     void OnMainMenuEntry(int entry)
     {
         while (form->MenuItem != entry) Key(VK_DOWN);
@@ -643,6 +656,78 @@ TEST_F(ReplayTest, TheEndToEndTestsShortenTheIdleTimeBeforeTheDemo)
         form->PollTimers(clock.NowMs());
         EXPECT_TRUE(form->ShowingDemo());
     }
+}
+
+TEST_F(ReplayTest, TheDemoAndAWatchedReplayAreMarkedAndAGameIsNot)
+{
+    form->WatchReplay(DemoReplay(), TForm1::WatchBackToMainMenu, true);
+    Tick();
+    EXPECT_EQ(MarkBand("DEMO"), "");
+    Key(VK_ESCAPE);
+    ASSERT_EQ(form->Screen, ScreenMainMenu);
+    StartGame();
+    Tick();
+    EXPECT_EQ(MarkBand(""), "") << "a game";
+    PlayToTheEnd(3);
+    ASSERT_EQ(form->Screen, ScreenTopList);
+    Key('0');
+    ASSERT_EQ(form->Screen, ScreenPlaying);
+    Tick();
+    EXPECT_EQ(MarkBand("ZÁZNAM"), "");
+    Key(VK_SPACE);
+    Tick();
+    EXPECT_EQ(MarkBand("ZÁZNAM   4x"), "") << "four times as fast";
+    Key(VK_SPACE);
+    Tick();
+    EXPECT_EQ(MarkBand("ZÁZNAM"), "") << "at its pace again";
+    Key(VK_ESCAPE);
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ReplayTest, KeyZeroWatchesTheLastGameAlsoWhenItDidNotEnterTheTopFive)
+{
+    TTopList high{};
+    for (TopListEntry& e : high) e.Score = 2000000000;
+    WriteTopList(TopListFileName, high);
+    StartGame();
+    PlayToTheEnd(5);
+    ASSERT_EQ(form->Screen, ScreenTopList);
+    ASSERT_EQ(form->EnteredRow, 0);
+    Key('1');
+    EXPECT_EQ(form->Screen, ScreenTopList) << "entry 1 has no replay";
+    Key('0');
+    EXPECT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->ReplayMark(), "ZÁZNAM");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_TRUE(errors.empty());
+}
+
+// --replay: the game's framed window, and at the end the last frame with a
+// notice until a key, which closes the window.
+TEST_F(ReplayTest, WatchedAloneTheReplayShowsItsEndUntilAKey)
+{
+    StartGame();
+    PlayToTheEnd(2);
+    const Replay replay = ReadReplayFile(LastReplayFile());
+    form->SetFullScreen(true); // a frameless window before, as it is made for the replay
+    ASSERT_EQ(form->BorderStyle(), bsNone);
+    form->WatchAlone(replay);
+    EXPECT_EQ(form->BorderStyle(), bsDialog);
+    Key(VK_SPACE);
+    for (int i = 0; i < 100000 && !form->WaitingAfterReplay(); ++i) Tick();
+    ASSERT_TRUE(form->WaitingAfterReplay());
+    EXPECT_EQ(form->Score, replay.Result.Score);
+    Tick(300);
+    EXPECT_FALSE(form->Closed()) << "the end waits for a key";
+    int yellow = 0;
+    for (int y = 96; y < 122; ++y)
+        for (int x = 220; x < 440; ++x) yellow += Pixel(x, y) == Rgb(255, 255, 0);
+    EXPECT_GE(yellow, 100) << "the notice";
+    Key(VK_DOWN);
+    EXPECT_TRUE(form->Closed());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ReplayTest, TheBundledDemoIsAFinishedGameOfAFewMinutes)

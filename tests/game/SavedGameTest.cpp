@@ -295,17 +295,18 @@ TEST_F(SavedGameTest, FailedLoadChangesNothingAndDoesNotResume)
         const char* name;
         std::function<void()> damage;
         const char* message;
+        const char* file; // the file the box names, if any
     } cases[] = {
-        {"no saved game", removeAll, "File not found."},
-        {"fi.sav of 44 bytes", cut("fi.sav", 44), "Read beyond end of file."},
-        {"fi.sav cut inside its last record", cut("fi.sav", 46), "Read beyond end of file."},
-        {"fw.sav of 8 bytes", cut("fw.sav", 8), "Read beyond end of file."},
-        {"fli.sav empty", cut("fli.sav", 0), "Read beyond end of file."},
-        {"fli.sav missing", [] { std::remove("fli.sav"); }, "File not found."},
-        {"grade 5", word(0, 5), "List index out of bounds (5)"},
-        {"teacher 10", word(1, 10), "List index out of bounds (10)"},
-        {"student 20", word(2, 20), "List index out of bounds (20)"},
-        {"student 65535", word(2, 65535), "List index out of bounds (65535)"},
+        {"no saved game", removeAll, "File not found.", "fi.sav"},
+        {"fi.sav of 44 bytes", cut("fi.sav", 44), "Read beyond end of file.", "fi.sav"},
+        {"fi.sav cut inside its last record", cut("fi.sav", 46), "Read beyond end of file.", "fi.sav"},
+        {"fw.sav of 8 bytes", cut("fw.sav", 8), "Read beyond end of file.", "fw.sav"},
+        {"fli.sav empty", cut("fli.sav", 0), "Read beyond end of file.", "fli.sav"},
+        {"fli.sav missing", [] { std::remove("fli.sav"); }, "File not found.", "fli.sav"},
+        {"grade 5", word(0, 5), "List index out of bounds (5)", nullptr},
+        {"teacher 10", word(1, 10), "List index out of bounds (10)", nullptr},
+        {"student 20", word(2, 20), "List index out of bounds (20)", nullptr},
+        {"student 65535", word(2, 65535), "List index out of bounds (65535)", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +320,7 @@ TEST_F(SavedGameTest, FailedLoadChangesNothingAndDoesNotResume)
         Key(VK_DOWN); // the main menu's second entry: load
         const std::map<std::string, std::string> before = State(*form);
         Key(VK_RETURN);
-        EXPECT_EQ(errors, std::vector<std::string>{c.message});
+        EXPECT_EQ(errors, std::vector<std::string>{c.file ? AboutFile(c.message, c.file) : c.message});
         EXPECT_EQ(State(*form), before);
         for (const char* f : {"fi.sav", "fw.sav", "fli.sav"}) std::remove(f);
     }
@@ -347,7 +348,7 @@ TEST_F(SavedGameTest, SaveFailingAtTheLastFileLeavesTheOldGameWhole)
     Keys({VK_DOWN, VK_DOWN});
     const std::vector<uint16_t> menu = Grab();
     Key(VK_RETURN);
-    EXPECT_EQ(errors, std::vector<std::string>{"File access denied."});
+    EXPECT_EQ(errors, std::vector<std::string>{AboutFile("File access denied.", "fli.sav")});
     EXPECT_EQ(SavedFiles(), old);
     EXPECT_EQ(FolderEntries(), SavedFolder);
     EXPECT_TRUE(Grab() == menu) << "no confirmation after a failed save";
@@ -518,7 +519,7 @@ TEST_F(SavedGameTest, NewGameWithoutItsSpeedLeavesTheSuspendedGameAsItWas)
     RandSeed(77);
 
     Key(VK_RETURN);
-    EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(errors, std::vector<std::string>{AboutFile("File not found.", "presetr.sav")});
     EXPECT_EQ(State(*form), before);
     const int next = Random(1 << 30);
     RandSeed(77);

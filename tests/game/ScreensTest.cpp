@@ -87,8 +87,8 @@ TEST_F(ScreensTest, OptionsTickOnlyTheSettingsThatAreSetAndShowTheSpeedAlone)
 
     struct Case {
         int cursorY;
-        uint8_t sound; // the bytes as read from presetb.sav
-        uint8_t fullScreen;
+        uint8_t sound;      // the byte as read from presetb.sav
+        uint8_t fullScreen; // the display: full screen unless 0 (the stored byte says the other)
         uint16_t speed;
         const char* speedText;
     } cases[] = {
@@ -100,7 +100,10 @@ TEST_F(ScreensTest, OptionsTickOnlyTheSettingsThatAreSetAndShowTheSpeedAlone)
                      c.speedText);
         form->CursorY = c.cursorY;
         form->SoundOn = ByteBool::FromByte(c.sound);
-        form->FullScreenOn = ByteBool::FromByte(c.fullScreen);
+        // The tick shows the display as it is, which Alt+Enter may have
+        // switched without the setting.
+        form->SetFullScreen(c.fullScreen != 0);
+        form->FullScreenOn = ByteBool(c.fullScreen == 0);
         form->Speed = c.speed;
         std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, c.cursorY}};
         if (c.sound) pics.push_back({&TForm1::MenuList, 4, 550, 145});

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -28,18 +29,95 @@ TEST_F(GameTest, StartsOnTheMainMenu)
     EXPECT_TRUE(Painted(40, 300, 180, 14, Pixel(39, 299)));
 }
 
-TEST_F(GameTest, MissingFlagsFileGivesOneErrorAndABlackMenu)
+// A settings file that cannot be read: one box with the message and the
+// file's full path, then the main menu painted and the game on the defaults
+// (window, sound on, speed 3); the file stays as it was through a game.
+struct DamagedSettings {
+    const char* name;
+    const char* file;            // the file damaged
+    std::function<void()> damage;
+    const char* message;         // the box's first line
+};
+
+void PrintTo(const DamagedSettings& c, std::ostream* os) { *os << c.name; }
+
+class DamagedSettingsTest : public GameTest, public testing::WithParamInterface<DamagedSettings> {
+protected:
+    // The damaged file as it stands: its bytes, or "folder", or "missing".
+    std::string Damage(const char* file)
+    {
+        if (fs::is_directory(file)) return "folder";
+        if (!fs::exists(file)) return "missing";
+        std::string bytes;
+        for (uint8_t b : ReadBytes(file)) bytes += std::to_string(b) + " ";
+        return bytes;
+    }
+};
+
+TEST_P(DamagedSettingsTest, BoxNamesTheFileAndTheGameGoesOnWithTheDefaults)
 {
-    std::remove("presetb.sav");
+    const DamagedSettings& c = GetParam();
+    c.damage();
+    const std::string damage = Damage(c.file);
     Create();
-    EXPECT_EQ(errors, std::vector<std::string>{"File not found."});
-    EXPECT_EQ(form->Screen, 1);
-    EXPECT_EQ(form->MenuItem, 0);
-    EXPECT_EQ(form->CursorY, 0);
-    EXPECT_EQ(form->Speed, 0);
-    EXPECT_FALSE(form->SoundOn);
-    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], 0);
-    EXPECT_FALSE(Painted(0, 0, 640, 290)); // no pictures, and the hint is black on black
+    EXPECT_EQ(errors, std::vector<std::string>{std::string(c.message) + "\n" + fs::current_path().string() + "/" + c.file});
+    EXPECT_EQ(form->Screen, ScreenMainMenu);
+    EXPECT_EQ(form->MenuItem, 1);
+    EXPECT_EQ(form->CursorY, 68);
+    EXPECT_EQ(form->Speed, 3);
+    EXPECT_EQ(form->SoundOn.Byte, 1);
+    EXPECT_EQ(form->FullScreenOn.Byte, 0);
+    EXPECT_EQ(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_EQ(form->BorderStyle(), bsDialog);
+    EXPECT_NE(Pixel(5, 5), 0) << "the main menu's picture";
+    EXPECT_TRUE(Painted(40, 300, 180, 14, Pixel(39, 299))) << "the main menu's hint";
+
+    // A game on the default speed, and the options looked at without a change.
+    StartGame();
+    EXPECT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->Speed, 3);
+    Tick(5);
+    form->Speed = 9; // the game got faster
+    Key(VK_ESCAPE);
+    Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN, VK_DOWN, VK_ESCAPE});
+    EXPECT_EQ(form->Screen, ScreenMainMenu);
+    EXPECT_EQ(form->Speed, 3) << "the options show the setting, not the last game's speed";
+    StartGame();
+    EXPECT_EQ(form->Speed, 3) << "a new game starts at the setting";
+    Key(VK_ESCAPE);
+    EXPECT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_EQ(Damage(c.file), damage) << "the damaged file is left as it was";
+}
+
+const DamagedSettings DamagedSettingsCases[] = {
+    {"FlagsMissing", "presetb.sav", [] { std::remove("presetb.sav"); }, "File not found."},
+    {"FlagsEmpty", "presetb.sav", [] { WriteBytes("presetb.sav", {}); }, "Read beyond end of file."},
+    {"FlagsOneByte", "presetb.sav", [] { WriteBytes("presetb.sav", {1}); }, "Read beyond end of file."},
+    {"FlagsFolder", "presetb.sav", [] { std::remove("presetb.sav"); fs::create_directory("presetb.sav"); },
+     "File access denied."},
+    {"SpeedOneByte", "presetr.sav", [] { WriteBytes("presetr.sav", {9}); }, "Read beyond end of file."},
+    {"SpeedFolder", "presetr.sav", [] { std::remove("presetr.sav"); fs::create_directory("presetr.sav"); },
+     "File access denied."},
+};
+INSTANTIATE_TEST_SUITE_P(StartUp, DamagedSettingsTest, testing::ValuesIn(DamagedSettingsCases),
+                         [](const testing::TestParamInfo<DamagedSettings>& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, ChangingASettingAfterADamagedFileWritesBothFilesWhole)
+{
+    WriteBytes("presetb.sav", {1});
+    Create();
+    ASSERT_EQ(errors.size(), 1u);
+    Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); // the options, the cursor on the sound
+    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{1})) << "nothing changed yet";
+    Key(VK_RETURN); // the sound off
+    EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0}));
+    EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{3, 0}));
+    // From now on the files are read again as ever.
+    Key(VK_ESCAPE);
+    WriteBytes("presetr.sav", {7, 0});
+    StartGame();
+    EXPECT_EQ(form->Speed, 7);
+    EXPECT_EQ(errors.size(), 1u) << errors.back();
 }
 
 // Which of the six menu pictures hold a picture, as "110000".

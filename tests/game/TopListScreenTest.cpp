@@ -84,6 +84,7 @@ TEST_F(TopListScreenTest, ShowsTheFiveEntriesWithTheirStudentsRanksAveragesAndSc
     for (int n = 0; n < 5; ++n)
         pics.push_back({&TForm1::LidiList, int(list[size_t(n)].StudentIndex), places[n][0], places[n][1]});
     const Frame expected = Compose(pics, {
+                                             {450, 412, 10, clYellow, "Záznam: 1–5, poslední hra 0"},
                                              {450, 430, 10, clYellow, "Pro návrat zpět stiskni Esc"},
                                              {440, 50, 12, clYellow, "průměr"},
                                              {530, 50, 12, clYellow, "score"},
@@ -149,7 +150,7 @@ TEST_F(TopListScreenTest, UnreadableFilePaintsNothing)
         form->scr1();
         const Frame before = Grab();
         EXPECT_FALSE(PresentsAFrame([&] { form->ZobrazTopList(); }));
-        EXPECT_EQ(errors, std::vector<std::string>{c.message});
+        EXPECT_EQ(errors, std::vector<std::string>{AboutFile(c.message, "toplist.sav")});
         EXPECT_EQ(Differences(Grab(), before), "") << "the previous frame stays";
     }
 }
@@ -258,6 +259,7 @@ TEST_F(TopListScreenTest, AfterAGameItsRowIsFramedOrItsResultStandsAboveTheList)
         // The texts with row `yellow` in yellow, and the result line or not.
         auto texts = [&](int yellow, bool resultLine) {
             std::vector<Txt> t = {
+                {450, 412, 10, clYellow, "Záznam: 1–5, poslední hra 0"},
                 {450, 430, 10, clYellow, "Pro návrat zpět stiskni Esc"},
                 {440, 50, 12, clYellow, "průměr"},
                 {530, 50, 12, clYellow, "score"},
@@ -272,6 +274,8 @@ TEST_F(TopListScreenTest, AfterAGameItsRowIsFramedOrItsResultStandsAboveTheList)
                 t.push_back({10, 30 + 70 * n, 12, colour, std::to_string(n) + "."});
                 t.push_back({450, 30 + 70 * n, 12, colour, average});
                 t.push_back({540, 30 + 70 * n, 12, colour, std::to_string(e.Score)});
+                // The game's own row has its replay kept: a mark before its average.
+                if (n == c.row) t.push_back({420, 30 + 70 * n, 12, colour, "▶"});
             }
             return t;
         };

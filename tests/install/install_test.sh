@@ -12,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 build=$(realpath "$1")
 e2e_begin install "$build/brelovka" "$build/cistomat"
-for tool in desktop-file-validate appstreamcli man; do
+for tool in desktop-file-validate appstreamcli man update-mime-database; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (./test.sh installs it)"
 done
 
@@ -22,6 +22,7 @@ app=io.github.brelovka.brelovka
 expected=(
   bin/brelovka bin/cistomat
   share/applications/$app.desktop share/applications/io.github.brelovka.cistomat.desktop
+  share/applications/io.github.brelovka.replay.desktop share/mime/packages/$app.xml
   share/man/man6/brelovka.6.gz share/man/man6/cistomat.6.gz
   share/metainfo/$app.metainfo.xml
   share/doc/brelovka/copyright share/doc/brelovka/changelog.gz
@@ -53,6 +54,17 @@ grep -qx 'Categories=Game;ArcadeGame;' "$stage/share/applications/$app.desktop" 
 grep -qx 'Exec=brelovka' "$stage/share/applications/$app.desktop" || fail "the game's entry does not start brelovka"
 grep -qx 'Exec=cistomat' "$stage/share/applications/io.github.brelovka.cistomat.desktop" || fail "the utility's entry does not start cistomat"
 grep -qx 'Icon=brelovka' "$stage/share/applications/$app.desktop" || fail "the game's entry has another icon"
+# A .rpl file: its type by the magic BRLREPLY (or the name), opened by the
+# replay entry with brelovka --replay.
+replay_entry="$stage/share/applications/io.github.brelovka.replay.desktop"
+grep -qx 'Exec=brelovka --replay %f' "$replay_entry" || fail "the replay entry does not run brelovka --replay %f"
+grep -qx 'MimeType=application/x-brelovka-replay;' "$replay_entry" || fail "the replay entry opens no replay type"
+mime="$E2E_TMP/mime"
+mkdir -p "$mime/packages"
+cp "$stage/share/mime/packages/$app.xml" "$mime/packages/"
+update-mime-database "$mime" >"$E2E_TMP/mime.log" 2>&1 || fail "update-mime-database: $(cat "$E2E_TMP/mime.log")"
+grep -qx '50:application/x-brelovka-replay:\*\.rpl' "$mime/globs2" || fail "no glob *.rpl: $(cat "$mime/globs2")"
+grep -qa 'BRLREPLY' "$mime/magic" && grep -qa 'application/x-brelovka-replay' "$mime/magic" || fail "no magic BRLREPLY for the replay type"
 
 metainfo="$stage/share/metainfo/$app.metainfo.xml"
 version=$("$stage/bin/brelovka" --version) || fail "brelovka --version failed"

@@ -84,7 +84,7 @@ TEST_F(FormTest, Button1FailureIsShownAndTheFormStaysUsable)
         ImmutableFlag flag("toplist.sav");
         if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
         form_.Button1->do_callback();
-        EXPECT_EQ(shown_, std::vector<std::string>{"File access denied"});
+        EXPECT_EQ(shown_, std::vector<std::string>{AboutFile("File access denied", "toplist.sav")});
         EXPECT_EQ(ReadBytes("toplist.sav"), CountingBytes(100, 0x90));
     }
     // Once the file may be written again, the next click succeeds.
