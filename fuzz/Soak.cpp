@@ -191,10 +191,9 @@ int main(int argc, char** argv)
                 texts.Bytes / 1024);
     for (const std::string& error : game.Errors) std::printf("soak: error box: %s\n", error.c_str());
     if (!game.Errors.empty()) return 1;
-    // What may still grow: the platform's cache of rendered texts (at most 512
-    // of them, about 1.5 MB when full in a long soak) fills over the first
-    // minutes; the heap stays flat after.
-    const size_t allowance = 4 << 20;
+    // What may still grow: the platform's cache of rendered texts, which fills
+    // slowly, a few texts a game, up to its bound of 1 MB.
+    const size_t allowance = 2 << 20;
     if (highest > baseline + allowance) {
         std::printf("soak: the memory in use grew by %zu kB\n", (highest - baseline) / 1024);
         return 1;

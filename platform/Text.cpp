@@ -35,6 +35,8 @@ std::string MatchCzechFace(const char* pattern)
     return file;
 }
 
+constexpr size_t kTextCacheBytes = size_t(1) << 20;
+
 struct TextCache {
     std::map<int, TTF_Font*> fonts;
     std::map<std::tuple<int, TColor, std::string>, SurfacePtr> texts;
@@ -87,15 +89,19 @@ SDL_Surface* RenderCanvasText(int pointSize, TColor color, const std::string& te
     auto it = cache.texts.find(key);
     if (it != cache.texts.end()) return it->second.get();
 
-    // The panel's counters make new strings as a game goes on; keep the cache bounded.
-    if (cache.texts.size() >= 512) {
-        cache.texts.clear();
-        cache.bytes = 0;
-    }
     SDL_Color c{GetRValue(color), GetGValue(color), GetBValue(color), 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(cache.Font(pointSize), text.c_str(), c);
     if (!rendered) throw Exception(std::string("Text output failed: ") + TTF_GetError());
-    cache.bytes += size_t(rendered->pitch) * size_t(rendered->h);
+    // The panel's counters and the top list make new strings as games go on,
+    // a few a game, each some 10 kB of pixels: the cache starts afresh when it
+    // would hold more than kTextCacheBytes (the texts of one screen are a
+    // tenth of that).
+    const size_t bytes = size_t(rendered->pitch) * size_t(rendered->h);
+    if (cache.bytes + bytes > kTextCacheBytes) {
+        cache.texts.clear();
+        cache.bytes = 0;
+    }
+    cache.bytes += bytes;
     return cache.texts.emplace(key, SurfacePtr(rendered)).first->second.get();
 }
 

@@ -168,11 +168,11 @@ TEST(ReplayFormat, RefusesWhatIsNotAWellFormedReplay)
     }
     // The edges of the ranges are taken: blast frames 5 (the first of six) and
     // 0 (the last), speed 1 at the start and on continuing.
-    const std::function<void(Bytes&)> edges[] = {at(92, {5}), at(92, {0}), at(73, {1, 0}), at(141, {1, 0})};
-    for (const auto& change : edges) {
+    const std::pair<size_t, Bytes> edges[] = {{92, {5}}, {92, {0}}, {73, {1, 0}}, {141, {1, 0}}};
+    for (const auto& [offset, bytes] : edges) {
         Bytes b = kPinned;
-        change(b);
-        EXPECT_NO_THROW(DecodeReplay(b.data(), b.size()));
+        std::copy(bytes.begin(), bytes.end(), b.begin() + long(offset));
+        EXPECT_NO_THROW(DecodeReplay(b.data(), b.size())) << "at " << offset;
     }
     // Cut anywhere, it is refused.
     for (size_t size = 0; size < kPinned.size(); ++size)
