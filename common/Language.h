@@ -28,13 +28,20 @@ std::vector<std::string> AvailableLanguages(const std::string& folder = LocaleFo
 // English for any other.
 std::string LanguageFromEnvironment(const std::vector<std::string>& available,
                                     const std::function<const char*(const char*)>& getenv);
-std::string LanguageFromEnvironment(const std::vector<std::string>& available);
+
+// The language the system asks for (LanguagePosix.cpp, LanguageWindows.cpp):
+// on Linux LanguageFromEnvironment's; on Windows the user's preferred UI
+// languages, those SDL_GetPreferredLocales lists: Czech for Czech, else English.
+std::string SystemLanguage(const std::vector<std::string>& available);
 
 // Makes the texts of `language` (one of AvailableLanguages(folder)) the ones
 // that gettext gives from now on. Touches LC_MESSAGES only, never the
 // locale's number format, and works whether or not a locale of that language
 // is installed on the machine.
 void UseLanguage(const std::string& language, const std::string& folder = LocaleFolder());
+// What UseLanguage asks of the system's gettext (LanguagePosix.cpp,
+// LanguageWindows.cpp).
+void SwitchCatalogues(const std::string& language, const std::string& folder);
 
 // The language in use: the game's own until UseLanguage.
 const std::string& CurrentLanguage();

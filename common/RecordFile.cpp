@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/RecordFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "common/Files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 // The folder holding `path`, for flushing it after a rename.
 std::string FolderOf(const std::string& path)
@@ -51,92 +45,6 @@ bool IsTemporaryName(const std::string& name, const std::string& target)
     return true;
 }
 
-namespace {
-
-// The process umask. /proc tells it without changing it; the fallback briefly
-// sets it, which another thread creating a file at that moment could notice.
-mode_t CurrentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    }
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-// Reads until `size` bytes came or the file ended; returns the count, or -1.
-ssize_t ReadFully(int fd, uint8_t* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-// Writes all `size` bytes; returns the count written, smaller when the disk
-// took no more, or -1 with errno set.
-ssize_t WriteFully(int fd, const uint8_t* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-// close() that reports its failure; the descriptor is gone either way.
-void CloseOrThrow(int fd)
-{
-    if (close(fd) != 0 && errno != EINTR) throw InOutErrorFromErrno(errno);
-}
-
-// Opens a record file that must be a regular file. Anything else (a folder, a
-// FIFO, a device, a socket) is refused with "File access denied" before it is
-// opened, where possible, and again after opening, without blocking on a FIFO.
-int OpenRegular(const std::string& path, int flags)
-{
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw AccessDeniedError();
-    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        // A folder (EISDIR), a FIFO without a reader or a socket (ENXIO) that
-        // came in place of the file between the two looks.
-        if (errno == EISDIR || errno == ENXIO) throw AccessDeniedError();
-        throw InOutErrorFromErrno(errno);
-    }
-    int err = fstat(fd, &info) != 0 ? errno : 0;
-    if (err != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        if (err != 0) throw InOutErrorFromErrno(err);
-        throw AccessDeniedError();
-    }
-    return fd;
-}
-
-} // namespace
-
-void FlushFolder(const std::string& folder)
-{
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw InOutErrorFromErrno(errno);
-    // Some file systems cannot flush a folder at all (EINVAL); nothing to do then.
-    int err = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-    close(fd);
-    if (err != 0) throw InOutErrorFromErrno(err);
-}
-
 // ---- RememberedFailure ----
 
 void RememberedFailure::Remember(const EInOutError& error)
@@ -164,23 +72,25 @@ RecordReader::RecordReader(const std::string& path, size_t recordSize)
     : recordSize_(recordSize),
       buffer_(recordSize)
 {
-    fd_ = OpenRegular(path, O_RDWR);
+    fd_ = OpenRegularFile(path, true);
 }
 
 RecordReader::~RecordReader()
 {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) CloseFileQuietly(fd_);
 }
 
 bool RecordReader::Read(uint8_t* record)
 {
     if (failure_.Failed()) return false;
-    ssize_t n = ReadFully(fd_, buffer_.data(), recordSize_);
-    if (n < 0) {
-        failure_.Remember(InOutErrorFromErrno(errno));
+    size_t n;
+    try {
+        n = ReadFully(fd_, buffer_.data(), recordSize_);
+    } catch (const EInOutError& e) {
+        failure_.Remember(e);
         return false;
     }
-    if (static_cast<size_t>(n) < recordSize_) {
+    if (n < recordSize_) {
         failure_.Remember(ReadBeyondEndError());
         return false;
     }
@@ -195,7 +105,7 @@ void RecordReader::Close()
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
-    CloseOrThrow(fd);
+    CloseFile(fd);
 }
 
 // ---- RecordWriter ----
@@ -204,53 +114,31 @@ RecordWriter::RecordWriter(const std::string& path, size_t recordSize)
     : path_(path),
       recordSize_(recordSize)
 {
-    // Ask for write access to the target itself first, without truncating it:
-    // a file the user may not write is refused before anything is written.
-    // Only a regular file (or none) may be replaced.
-    mode_t mode;
-    int target = -1;
-    try {
-        target = OpenRegular(path, O_WRONLY);
-    } catch (const EInOutError& e) {
-        if (e.ErrorCode != ErrorFileNotFound) throw;
-    }
-    if (target >= 0) {
-        struct stat info;
-        int err = fstat(target, &info) != 0 ? errno : 0;
-        close(target);
-        if (err != 0) throw InOutErrorFromErrno(err);
-        mode = info.st_mode & 0777;
-    } else {
-        mode = 0666 & ~CurrentUmask();
-    }
-
-    std::string name = TemporaryTemplate(path);
-    fd_ = mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) throw InOutErrorFromErrno(errno);
-    tempPath_ = name;
-    if (fchmod(fd_, mode) != 0) {
-        int err = errno;
-        close(fd_);
-        unlink(tempPath_.c_str());
-        throw InOutErrorFromErrno(err);
-    }
+    fd_ = CreateTemporaryFor(path, tempPath_);
 }
 
 RecordWriter::~RecordWriter()
 {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(tempPath_.c_str());
+    if (fd_ >= 0) CloseFileQuietly(fd_);
+    if (!committed_ && !tempPath_.empty()) {
+        try {
+            RemoveFile(tempPath_);
+        } catch (const EInOutError&) {
+        }
+    }
 }
 
 bool RecordWriter::Write(const uint8_t* record)
 {
     if (failure_.Failed()) return false;
-    ssize_t n = WriteFully(fd_, record, recordSize_);
-    if (n < 0) {
-        failure_.Remember(InOutErrorFromErrno(errno));
+    size_t n;
+    try {
+        n = WriteFully(fd_, record, recordSize_);
+    } catch (const EInOutError& e) {
+        failure_.Remember(e);
         return false;
     }
-    if (static_cast<size_t>(n) < recordSize_) {
+    if (n < recordSize_) {
         failure_.Remember(DiskFullError());
         return false;
     }
@@ -263,10 +151,10 @@ void RecordWriter::Finish()
 {
     if (finished_) return;
     failure_.ThrowIfFailed();
-    if (fdatasync(fd_) != 0) throw InOutErrorFromErrno(errno);
+    SyncFile(fd_);
     int fd = fd_;
     fd_ = -1;
-    CloseOrThrow(fd);
+    CloseFile(fd);
     finished_ = true;
 }
 
@@ -274,7 +162,7 @@ void RecordWriter::Commit()
 {
     if (committed_) return;
     Finish();
-    if (rename(tempPath_.c_str(), path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
+    ReplaceFile(tempPath_, path_);
     committed_ = true;
     FlushFolder(FolderOf(path_));
 }

@@ -104,7 +104,7 @@ private:
     RememberedFailure failure_;
 };
 
-// The mkstemp template of the temporaries of `path`.
+// The template (mkstemp's) of the names of the temporaries of `path`.
 std::string TemporaryTemplate(const std::string& path);
 // Whether the bare name `name` is one of the temporaries of the bare name
 // `target`, or of any name when `target` is empty.
@@ -112,5 +112,3 @@ bool IsTemporaryName(const std::string& name, const std::string& target = "");
 
 // The folder holding `path` ("." for a bare name).
 std::string FolderOf(const std::string& path);
-// Flushes a folder's entries to the disk.
-void FlushFolder(const std::string& folder);

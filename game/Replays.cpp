@@ -7,11 +7,8 @@
 
 #include "assets/Embedded.h"
 #include "common/CommandLine.h"
+#include "common/Files.h"
 #include "game/Form1.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,11 +108,15 @@ Replay DemoReplay() { return DecodeReplay(DemoReplayFile.Data, DemoReplayFile.Si
 void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry, const TTopList& list)
 {
     // A folder made for a replay that could not be written goes again.
-    const bool made = mkdir(kReplayFolder, 0777) == 0;
+    bool made = false;
+    try {
+        made = MakeFolder(kReplayFolder);
+    } catch (const EInOutError&) {
+    }
     try {
         WriteReplayFile(LastReplayFile(), bytes);
     } catch (...) {
-        if (made) rmdir(kReplayFolder);
+        if (made) RemoveEmptyFolder(kReplayFolder);
         throw;
     }
     std::set<std::string> keep = {LastReplayFile()};
@@ -130,15 +131,14 @@ void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TopListEntry& e
     if (entered) WriteReplayFile(ReplayFileOfEntry(entry), bytes);
     // Everything else in the folder goes: replays of entries that left the
     // top five, and temporaries that a crash left behind.
-    if (DIR* dir = opendir(kReplayFolder)) {
-        std::vector<std::string> gone;
-        while (const dirent* e = readdir(dir)) {
-            const std::string path = std::string(kReplayFolder) + "/" + e->d_name;
-            struct stat info;
-            if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !keep.count(path)) gone.push_back(path);
+    for (const std::string& name : FolderNames(kReplayFolder)) {
+        const std::string path = std::string(kReplayFolder) + "/" + name;
+        if (KindOf(path) == FileKind::Regular && !keep.count(path)) {
+            try {
+                RemoveFile(path);
+            } catch (const EInOutError&) {
+            }
         }
-        closedir(dir);
-        for (const std::string& path : gone) std::remove(path.c_str());
     }
 }
 
@@ -395,8 +395,7 @@ void TForm1::WatchKey(uint16_t Key, TShiftState Shift)
 void TForm1::WatchTopListEntry(int entry)
 {
     const std::string path = ReplayFileOfEntry(TopList[size_t(entry)]);
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return; // no replay for this entry: the key does nothing
+    if (KindOf(path) == FileKind::Missing) return; // no replay for this entry: the key does nothing
     WatchReplay(ReadReplayFile(path), WatchBackToTopList, false);
 }
 

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The data folder's default place on Windows (common/DataFolder.h): beside the
+// program for a portable copy, else the one SDL_GetPrefPath("", "brelovka")
+// names, %APPDATA%\brelovka (asked for here through the same shell call, so
+// that cistomat, which has no SDL, finds the same folder).
+#include "common/DataFolder.h"
+
+#include "common/Exception.h"
+#include "common/Files.h"
+#include "common/Utf16.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+// The file whose presence beside the program makes a copy portable.
+static const char PortableMarker[] = "portable.txt";
+
+std::string DefaultDataFolder()
+{
+    const std::string program = ProgramPath();
+    const std::string beside = program.substr(0, program.rfind('/'));
+    if (!program.empty() && KindOf(beside + "/" + PortableMarker) == FileKind::Regular) return beside;
+    wchar_t appData[MAX_PATH];
+    if (SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appData) != S_OK)
+        throw Exception("Windows names no application data folder, so there is no folder for the game's files "
+                        "(give one with --data-dir DIR)");
+    return Narrow(appData) + "/brelovka";
+}
