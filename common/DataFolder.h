@@ -16,7 +16,8 @@ std::string DataFolderPath(const std::string& dataDir);
 // DataFolderWindows.cpp). On Linux $XDG_DATA_HOME/brelovka when that is an
 // absolute path, else $HOME/.local/share/brelovka; Exception without HOME. On
 // Windows the folder beside the program when "portable.txt" is there (a
-// portable copy), else SDL_GetPrefPath's: %APPDATA%/brelovka.
+// portable copy), else the one SDL's GetPrefPath gives:
+// %APPDATA%/brelovka.
 std::string DefaultDataFolder();
 
 // Makes `folder` and its parents where missing (mode 0700), changes into it,

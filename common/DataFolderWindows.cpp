@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder's default place on Windows (common/DataFolder.h): beside the
-// program for a portable copy, else the one SDL_GetPrefPath("", "brelovka")
+// program for a portable copy, else the one SDL's GetPrefPath("", "brelovka")
 // names, %APPDATA%\brelovka (asked for here through the same shell call, so
 // that cistomat, which has no SDL, finds the same folder).
 #include "common/DataFolder.h"

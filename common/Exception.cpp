@@ -27,7 +27,9 @@ EInOutError InOutErrorFromErrno(int err)
         return AccessDeniedError();
     case ENOSPC:
     case EFBIG:
+#ifdef EDQUOT // a quota: none in the Windows C runtime's codes
     case EDQUOT:
+#endif
         return DiskFullError();
     default:
         return EInOutError(err, "I/O error " + std::to_string(err));

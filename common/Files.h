@@ -18,8 +18,9 @@
 // point: such a name is Other, never written through or swept).
 enum class FileKind { Missing, Regular, Folder, Other };
 FileKind KindOf(const std::string& path);
-// Whether `path` is a folder, following links.
+// Whether `path` is a folder, or a regular file, following links.
 bool IsFolder(const std::string& path);
+bool IsRegularFile(const std::string& path);
 
 // The names in `folder`, "." and ".." left out; none when it cannot be read.
 std::vector<std::string> FolderNames(const std::string& folder);
@@ -51,6 +52,10 @@ size_t ReadFully(int file, uint8_t* data, size_t size);
 // Writes all `size` bytes: the count written, smaller when the disk took no
 // more; EInOutError on failure.
 size_t WriteFully(int file, const uint8_t* data, size_t size);
+// The file's size in bytes, and a move back to its start; EInOutError on
+// failure.
+uint64_t FileSize(int file);
+void Rewind(int file);
 // Flushes the file's data to the disk; EInOutError on failure.
 void SyncFile(int file);
 // Closes the file, throwing its failure (the file is closed either way), or

@@ -48,6 +48,12 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::vector<std::string> FolderNames(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -176,6 +182,18 @@ size_t WriteFully(int fd, const uint8_t* data, size_t size)
         done += static_cast<size_t>(n);
     }
     return done;
+}
+
+uint64_t FileSize(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0) throw InOutErrorFromErrno(errno);
+    return uint64_t(info.st_size);
+}
+
+void Rewind(int fd)
+{
+    if (lseek(fd, 0, SEEK_SET) != 0) throw InOutErrorFromErrno(errno);
 }
 
 void SyncFile(int fd)

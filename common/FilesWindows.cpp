@@ -102,6 +102,19 @@ bool IsFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    // The attributes of what a reparse point leads to, as stat() follows a link.
+    HANDLE handle = CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool regular = GetFileInformationByHandle(handle, &info) && GetFileType(handle) == FILE_TYPE_DISK &&
+                         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(handle);
+    return regular;
+}
+
 std::vector<std::string> FolderNames(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -226,6 +239,18 @@ size_t WriteFully(int file, const uint8_t* data, size_t size)
         done += n;
     }
     return done;
+}
+
+uint64_t FileSize(int file)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(Handle(file), &size)) throw LastError();
+    return uint64_t(size.QuadPart);
+}
+
+void Rewind(int file)
+{
+    if (_lseeki64(file, 0, SEEK_SET) != 0) throw InOutErrorFromErrno(EIO);
 }
 
 void SyncFile(int file)

@@ -31,7 +31,7 @@ std::string LanguageFromEnvironment(const std::vector<std::string>& available,
 
 // The language the system asks for (LanguagePosix.cpp, LanguageWindows.cpp):
 // on Linux LanguageFromEnvironment's; on Windows the user's preferred UI
-// languages, those SDL_GetPreferredLocales lists: Czech for Czech, else English.
+// languages, those SDL's GetPreferredLocales lists: Czech for Czech, else English.
 std::string SystemLanguage(const std::vector<std::string>& available);
 
 // Makes the texts of `language` (one of AvailableLanguages(folder)) the ones

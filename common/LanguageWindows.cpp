@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The language on Windows (common/Language.h): the user's preferred UI
-// languages (what SDL_GetPreferredLocales reports, asked for here directly so
+// languages (what SDL's GetPreferredLocales reports, asked for here directly so
 // that cistomat, which has no SDL, chooses alike), and GNU libintl, given the
 // catalogues' folder in UTF-16.
 #include "common/Language.h"
