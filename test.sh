@@ -13,6 +13,7 @@ TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file man-db mmdebstrap git lintian libxml2-utils
   python3 python3-pil espeak-ng sox
   clang libclang-rt-dev
+  wine wine64 mingw-w64 nsis
 )
 install_packages "$BUILD/packages.ok" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -68,6 +69,27 @@ else
   echo "fuzz: skipped, no clang++"
 fi
 
-# Both builds' tests and the fuzz runs, in one line.
+# Windows: the programs cross-built with MinGW-w64 against the libraries that
+# dist/windows/deps.sh builds from Debian's sources (cached outside the clone),
+# their tests run under Wine (tests/windows/wine.sh: a Wine prefix of the
+# build's own, under build-windows/wine/). The replays are checked against the
+# Linux build's lines. Only a Wine that cannot start skips them, saying so.
+win="$ROOT/build-windows"
+if deps=$("$ROOT/dist/windows/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ]; then
+  build "$win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/dist/windows/toolchain.cmake" -DBRELOVKA_WINDOWS_DEPS="$deps" \
+    -DBRELOVKA_LINUX_PROGRAM="$BUILD/brelovka"
+  rm -rf "$win/wine" # a fresh Wine prefix for every run
+  if wine_error=$(bash "$ROOT/tests/windows/wine.sh" "$win/wine/prefix" cmd /c exit 0 2>&1); then
+    run_ctest "$win"
+  else
+    echo "windows: SKIPPED, Wine cannot start here: $wine_error"
+  fi
+else
+  echo "windows: the libraries for Windows could not be built (dist/windows/deps.sh)"
+  failed=$((failed + 1))
+  status=1
+fi
+
+# The builds' tests and the fuzz runs, in one line.
 echo "$passed passed, $failed failed"
 exit $status

@@ -7,8 +7,7 @@
 // at once. Every file is written whole or not at all, so nothing is lost.
 #include "platform/EndSignals.h"
 
-#include "platform/SdlInternal.h"
-
+#include <SDL_events.h>
 #include <windows.h>
 
 #include <atomic>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The few things of the platform layer that differ between the systems
 // (SystemLinux.cpp, SystemWindows.cpp): the choice of SDL's video driver, the
-// timer's precision, and a background thread's priority.
+// timer's precision, a background thread's priority, and the user's decimal
+// separator.
 #pragma once
 
 #include <string>
@@ -18,3 +19,8 @@ void SharpenTimers();
 
 // Gives the calling thread the lowest priority: its work may wait.
 void LowerThisThreadsPriority();
+
+// The decimal separator of the user's number format ("" when there is none):
+// on Linux the locale's (LC_NUMERIC, LC_ALL or LANG), on Windows the region
+// settings'.
+std::string SystemDecimalSeparator();

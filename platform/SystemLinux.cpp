@@ -5,6 +5,8 @@
 #include "platform/Forms.h"
 #include "platform/SdlInternal.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -42,3 +44,15 @@ std::string ChooseVideoDriver(const std::string& appId)
 void SharpenTimers() { prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0); }
 
 void LowerThisThreadsPriority() { setpriority(PRIO_PROCESS, id_t(gettid()), 19); }
+
+std::string SystemDecimalSeparator()
+{
+    std::string separator;
+    locale_t loc = newlocale(LC_NUMERIC_MASK, "", locale_t(0));
+    if (loc != locale_t(0)) {
+        const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+        if (radix) separator = radix;
+        freelocale(loc);
+    }
+    return separator;
+}

@@ -2,6 +2,8 @@
 // The platform's system-specific part on Windows (platform/System.h).
 #include "platform/System.h"
 
+#include "common/Utf16.h"
+
 #include <windows.h>
 
 #include <timeapi.h>
@@ -12,3 +14,10 @@ std::string ChooseVideoDriver(const std::string&) { return "the display"; }
 void SharpenTimers() { timeBeginPeriod(1); }
 
 void LowerThisThreadsPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST); }
+
+std::string SystemDecimalSeparator()
+{
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) == 0) return "";
+    return Narrow(separator);
+}
