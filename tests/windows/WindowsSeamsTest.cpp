@@ -170,7 +170,7 @@ TEST_F(WindowsSeams, DataDirWithCzechLettersIsFilledIn)
     SetCurrentDirectoryW(before);
     // Windows sees the folder under its UTF-16 name, with the three files.
     EXPECT_EQ(Names(folder_ / L"data"), (std::vector<std::wstring>{L"brelovka.lock", L"presetb.sav", L"presetr.sav",
-                                                                     L"toplist.dat"}));
+                                                                     L"toplist.sav"}));
     EXPECT_EQ(ReadAll(folder_ / L"data" / L"presetr.sav"), (Bytes{3, 0}));
 }
 
