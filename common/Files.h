@@ -66,7 +66,7 @@ void CloseFileQuietly(int file);
 // Puts the file `from` in the place of `to` in one step, replacing what was
 // there (a link in its place is replaced, never written through), and makes
 // the change reach the disk as far as the system allows that on its own.
-void ReplaceFile(const std::string& from, const std::string& to);
+void MoveOver(const std::string& from, const std::string& to);
 // Removes the file `path`; one already gone counts as removed when
 // `missingIsFine`. EInOutError otherwise.
 void RemoveFile(const std::string& path, bool missingIsFine = false);

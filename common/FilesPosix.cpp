@@ -209,7 +209,7 @@ void CloseFile(int fd)
 
 void CloseFileQuietly(int fd) { close(fd); }
 
-void ReplaceFile(const std::string& from, const std::string& to)
+void MoveOver(const std::string& from, const std::string& to)
 {
     if (rename(from.c_str(), to.c_str()) != 0) throw InOutErrorFromErrno(errno);
 }

@@ -71,6 +71,10 @@ HANDLE OpenRegular(const std::string& path, DWORD access)
     if (before != INVALID_FILE_ATTRIBUTES &&
         (before & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
         throw AccessDeniedError();
+    // Windows refuses to write a read-only file; said here too, as Wine run
+    // by root would let it pass.
+    if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_READONLY) && (access & GENERIC_WRITE))
+        throw AccessDeniedError();
     HANDLE handle = CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw LastError();
@@ -265,7 +269,7 @@ void CloseFile(int file)
 
 void CloseFileQuietly(int file) { _close(file); }
 
-void ReplaceFile(const std::string& from, const std::string& to)
+void MoveOver(const std::string& from, const std::string& to)
 {
     if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw LastError();

@@ -102,7 +102,7 @@ void CommitTogether(const std::string& intentPath, std::initializer_list<RecordW
     for (RecordWriter* writer : writers) writer->committed_ = true;
     int n = 0;
     for (RecordWriter* writer : writers) {
-        ReplaceFile(writer->tempPath_, writer->path_);
+        MoveOver(writer->tempPath_, writer->path_);
         const std::string step = "renamed " + std::to_string(++n);
         Step(step.c_str());
     }
@@ -125,7 +125,7 @@ void RecoverTogether(const std::string& intentPath, const std::vector<std::strin
         for (const auto& [temp, target] : moves) {
             const std::string from = InFolder(folder, temp);
             if (KindOf(from) == FileKind::Missing) continue;
-            ReplaceFile(from, InFolder(folder, target));
+            MoveOver(from, InFolder(folder, target));
         }
         FlushFolder(folder);
     }

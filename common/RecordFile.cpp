@@ -162,7 +162,7 @@ void RecordWriter::Commit()
 {
     if (committed_) return;
     Finish();
-    ReplaceFile(tempPath_, path_);
+    MoveOver(tempPath_, path_);
     committed_ = true;
     FlushFolder(FolderOf(path_));
 }

@@ -6,8 +6,9 @@
 //   child commit FOLDER STEP    replaces a.dat and b.dat of FOLDER together
 //                               (new contents: bytes 'N'), says STEP when the
 //                               commit reaches it and waits there
-//   child recover FOLDER        finishes or drops what a commit left, as a
-//                               program does at its start
+//   child recover FOLDER        finishes or drops what a commit left and
+//                               sweeps its temporaries, as a program does at
+//                               its start
 // Paths are given in UTF-8 on the wide command line.
 #include "common/FolderLock.h"
 #include "common/IntentRecord.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     }
     if (action == "recover") {
         RecoverTogether(folder + "/intent", {"a.dat", "b.dat"});
+        RemoveStrayTemporaries(folder, {"a.dat", "b.dat", "intent"});
         return 0;
     }
     if (action == "commit" && start.Count() == 4) {

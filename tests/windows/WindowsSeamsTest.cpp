@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,16 +54,22 @@ std::vector<std::wstring> Names(const fs::path& folder)
     return names;
 }
 
-// A fresh folder "…\Temp\brelovka-<pid>\Štěpán" per test; `Utf8` is its path
+// A fresh folder "…\Temp\brelovka-<pid>-<n>\Štěpán" per test; `Utf8` is its path
 // as the programs hold it (UTF-8, '/').
 class WindowsSeams : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base_ = fs::temp_directory_path() / (L"brelovka-" + std::to_wstring(GetCurrentProcessId()));
+        // One folder a test: the one-copy lock that a test takes stays with
+        // this process, and its folder with it.
+        static int tests = 0;
+        base_ = fs::temp_directory_path() /
+                (L"brelovka-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++tests));
         folder_ = base_ / CzechName;
-        fs::remove_all(base_);
-        ASSERT_TRUE(fs::create_directories(folder_));
+        std::error_code ignored;
+        fs::remove_all(base_, ignored); // left by an earlier run's lock test
+        fs::create_directories(folder_);
+        ASSERT_TRUE(fs::is_directory(folder_) && fs::is_empty(folder_));
         std::string base = fs::path(base_).generic_u8string();
         Utf8 = base + "/" + CzechNameUtf8;
     }
@@ -206,13 +214,15 @@ public:
         CloseHandle(read_);
     }
 
-    // The first line the child wrote ("" when it ended first).
+    // The first line the child wrote ("" when it ended first), without the
+    // C runtime's '\r'.
     std::string Line()
     {
         std::string line;
         char c;
         DWORD n;
-        while (ReadFile(read_, &c, 1, &n, nullptr) && n == 1 && c != '\n') line += c;
+        while (ReadFile(read_, &c, 1, &n, nullptr) && n == 1 && c != '\n')
+            if (c != '\r') line += c;
         return line;
     }
     // Ends it as a crash would, and waits until Windows has let go of it.
