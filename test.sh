@@ -76,11 +76,28 @@ fi
 # Linux build's lines. Only a Wine that cannot start skips them, saying so.
 win="$ROOT/build-windows"
 if deps=$("$ROOT/dist/windows/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ]; then
+  # Release, as dist/windows/make.sh builds it: the installer below reuses it.
   build "$win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/dist/windows/toolchain.cmake" -DBRELOVKA_WINDOWS_DEPS="$deps" \
-    -DBRELOVKA_LINUX_PROGRAM="$BUILD/brelovka"
+    -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=ON -DBRELOVKA_LINUX_PROGRAM="$BUILD/brelovka"
   rm -rf "$win/wine" # a fresh Wine prefix for every run
   if wine_error=$(bash "$ROOT/tests/windows/wine.sh" "$win/wine/prefix" cmd /c exit 0 2>&1); then
     run_ctest "$win"
+    # The installer, made as a player gets it, installed and removed again.
+    journey=1
+    if setup=$("$ROOT/dist/windows/make.sh" | grep -- '-setup\.exe$'); then
+      journey=0
+      /usr/bin/python3 "$ROOT/tests/windows/installer_journey.py" "$win/installer-journey" \
+        "$ROOT/tests/windows/wine.sh" "$win/wine/installer-prefix" "$setup" || journey=$?
+    fi
+    case $journey in
+      0) passed=$((passed + 1)) ;;
+      77) echo "windows installer: SKIPPED (no Xvfb, openbox or xdotool)" ;;
+      *)
+        echo "windows installer FAILED: see $win/installer-journey/"
+        failed=$((failed + 1))
+        status=1
+        ;;
+    esac
   else
     echo "windows: SKIPPED, Wine cannot start here: $wine_error"
   fi
