@@ -27,8 +27,8 @@ shopt -u nocaseglob
 [ ${#files[@]} -gt 0 ] || offence "no .exe or .dll in $folder"
 present=$(for f in "${files[@]}"; do basename "$f"; done | lower)
 
-for name in $bundled; do
-  grep -qxF "$name" <<<"$present" || offence "$name is on the list of bundled DLLs but not in $folder"
+for name in $(awk '$1 == "bundled" { print $2 }' "$list"); do
+  grep -qxF "$(lower <<<"$name")" <<<"$present" || offence "$name is on the list of bundled DLLs but not in $folder"
 done
 for f in "${files[@]}"; do
   base=$(basename "$f" | lower)

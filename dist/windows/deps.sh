@@ -78,7 +78,8 @@ main() {
   # What an earlier, interrupted build of this key left behind.
   rm -rf "$CACHE/.build-$KEY".*
   WORK=$(mktemp -d "$CACHE/.build-$KEY.XXXXXX")
-  trap 'rm -rf "$WORK"' EXIT
+  # On the way out, a build still running beside is stopped first.
+  trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$WORK"' EXIT
   # The libraries are configured for PREFIX and installed below STAGE
   # (DESTDIR), which becomes PREFIX by one rename at the end; the later builds
   # find the earlier ones there.
@@ -183,6 +184,31 @@ main() {
     done
   }
 
+  # libintl of gettext-runtime: configured for Windows threads and without
+  # iconv (the catalogues are UTF-8 as the programs want them), only intl/
+  # built. Debian's patches touch configure.ac and Makefile.am (link order on
+  # Linux, Java), after which make would want autotools to make the tarball's
+  # configure and Makefile.in again: all files get one time, so they count as
+  # current, which they are for libintl on Windows. It needs none of the
+  # others, so it is built beside them (its configure runs on one core).
+  build_intl() {
+    find "$SRC_GETTEXT" -exec touch -h -d "@$(date +%s)" {} +
+    mkdir -p "$WORK/build-intl"
+    (cd "$WORK/build-intl" &&
+      "$SRC_GETTEXT/gettext-runtime/configure" --host=x86_64-w64-mingw32 --prefix="$PREFIX" \
+        CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix \
+        --enable-shared --disable-static --enable-threads=windows --disable-java --disable-csharp \
+        --disable-libasprintf --disable-c++ --disable-openmp --disable-rpath --without-libiconv-prefix \
+        --without-emacs --without-bzip2 --without-xz >"$WORK/intl.configure.log" 2>&1) ||
+      { tail -40 "$WORK/intl.configure.log" >&2; return 1; }
+    make -C "$WORK/build-intl/intl" -j"$JOBS" >"$WORK/intl.build.log" 2>&1 || { tail -40 "$WORK/intl.build.log" >&2; return 1; }
+    make -C "$WORK/build-intl/intl" install DESTDIR="$WORK/destdir" >/dev/null
+    licence libintl "$SRC_GETTEXT/gettext-runtime/intl/COPYING.LIB"
+  }
+  step "building libintl (beside the others)"
+  build_intl &
+  intl=$!
+
   cmake_build freetype "$SRC_FREETYPE" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   licence freetype "$SRC_FREETYPE/LICENSE.TXT" "$SRC_FREETYPE/docs/FTL.TXT"
@@ -213,36 +239,16 @@ main() {
   cp "$WORK/build-fltk/lib/libfltk.a" "$STAGE/lib/"
   licence FLTK "$SRC_FLTK/COPYING"
 
-  # libintl of gettext-runtime: configured for Windows threads and without
-  # iconv (the catalogues are UTF-8 as the programs want them), only intl/
-  # built.
-  step "building libintl"
-  mkdir -p "$WORK/build-intl"
-  (cd "$WORK/build-intl" &&
-    "$SRC_GETTEXT/gettext-runtime/configure" --host=x86_64-w64-mingw32 --prefix="$PREFIX" \
-      CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix LDFLAGS=-static-libgcc \
-      --enable-shared --disable-static --enable-threads=windows --disable-java --disable-csharp \
-      --disable-libasprintf --disable-c++ --disable-openmp --disable-rpath --without-libiconv-prefix \
-      --without-emacs --without-bzip2 --without-xz >"$WORK/intl.configure.log" 2>&1) ||
-    { tail -40 "$WORK/intl.configure.log" >&2; exit 1; }
-  make -C "$WORK/build-intl/intl" -j"$JOBS" >"$WORK/intl.build.log" 2>&1 || { tail -40 "$WORK/intl.build.log" >&2; exit 1; }
-  make -C "$WORK/build-intl/intl" install DESTDIR="$WORK/destdir" >/dev/null
-  licence libintl "$SRC_GETTEXT/gettext-runtime/intl/COPYING.LIB"
+  wait "$intl" || { echo "${0##*/}: building libintl failed" >&2; exit 1; }
 
   # What the programs link statically from MinGW-w64 (winpthread) and what
   # Debian says of it.
   licence winpthread /usr/share/doc/mingw-w64-x86-64-dev/copyright
 
-  # Written last: the mark of a complete prefix.
+  # Written last: the mark of a complete prefix. It names the source
+  # packages built.
   mkdir -p "$STAGE/share/brelovka-deps"
-  {
-    echo "SDL2 $(basename "$SRC_SDL2")"
-    echo "SDL2_mixer $(basename "$SRC_MIXER")"
-    echo "SDL2_ttf $(basename "$SRC_TTF")"
-    echo "FreeType $(basename "$SRC_FREETYPE")"
-    echo "FLTK $(basename "$SRC_FLTK")"
-    echo "libintl $(basename "$SRC_GETTEXT")"
-  } >"$STAGE/share/brelovka-deps/VERSIONS"
+  (cd "$WORK/src" && ls -1 ./*.dsc "$fltk_file" | sed 's|^\./||') >"$STAGE/share/brelovka-deps/VERSIONS"
   mv "$STAGE" "$PREFIX"
   step "done"
   echo "$PREFIX"
