@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Cistomat's display on Windows (resetter/Display.h): the desktop.
+// Cistomat's display on Windows (resetter/Display.h): the desktop, which FLTK
+// takes when it makes the window.
 #include "resetter/Display.h"
 
-#include <FL/Fl.H>
-#include <FL/x.H>
-
-bool OpenDisplay(const char*)
-{
-    fl_open_display();
-    return true;
-}
+bool OpenDisplay(const char*) { return true; }

@@ -10,7 +10,7 @@
 # ("x11", "pulseaudio") names nothing that a Windows SDL has, and its start
 # would fail. The software renderer unless the caller asks for another one.
 set -euo pipefail
-prefix=$1
+prefix=$(realpath -m "$1") # Wine takes an absolute one only
 shift
 export WINEPREFIX=$prefix
 export WINEDLLOVERRIDES="mscoree,mshtml="
