@@ -129,7 +129,7 @@ def main():
         # The main menu of both, side by side.
         linux_dir = os.path.join(work, "linux")
         os.makedirs(linux_dir)
-        game = session.start([linux, "--data-dir", linux_dir, "--no-demo"], "linux-brelovka.log",
+        game = session.start([linux, "--data-dir", linux_dir, "--no-demo", "--lang", "cs"], "linux-brelovka.log",
                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
         window = session.window(CAPTION) or fail("the Linux game's window did not come up")
         linux_menu = session.steady(window, "linux-menu") or fail("the Linux main menu did not settle")
@@ -138,6 +138,7 @@ def main():
 
         user = os.path.join(prefix, "drive_c", "users", CZECH_USER)
         folder = os.path.join(user, "brelovka")
+        shutil.rmtree(folder, ignore_errors=True)  # an earlier run's
         os.makedirs(folder)
         # Speed 15 makes the game short; any result enters this top five.
         with open(os.path.join(folder, "presetr.sav"), "wb") as f:
@@ -146,7 +147,7 @@ def main():
         with open(os.path.join(folder, "toplist.sav"), "wb") as f:
             f.write(before)
         data_dir = "C:/users/" + CZECH_USER + "/brelovka"
-        game = session.start(wine + [exe, "--data-dir", data_dir, "--no-demo"], "windows-brelovka.log")
+        game = session.start(wine + [exe, "--data-dir", data_dir, "--no-demo", "--lang", "cs"], "windows-brelovka.log")
         window = session.window(CAPTION, 120) or fail("the Windows game's window did not come up")
         windows_menu = session.steady(window, "windows-menu") or fail("the Windows main menu did not settle")
         if windows_menu.size != linux_menu.size:
