@@ -10,6 +10,9 @@
 ; installed: the player's files (%APPDATA%\brelovka, or those of a portable
 ; game beside the program) stay.
 Unicode true
+# A 64-bit installer for the 64-bit game: Windows on x64 runs it without its
+# 32-bit layer, and so does a Wine without one.
+Target amd64-unicode
 !ifndef VERSION | SOURCE | FILES | OUTFILE
   !error "makensis needs -DVERSION, -DSOURCE, -DFILES and -DOUTFILE"
 !endif

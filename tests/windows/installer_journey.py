@@ -38,6 +38,8 @@ def main():
             if not os.path.exists(os.path.join(installed, name)):
                 fail(f"the installed game has no {name}")
         log(f"installed into C:/users/{user}/AppData/Local/Programs/Brelovka")
+        # Started by its Windows path, as from the Start menu.
+        program = f"C:/users/{user}/AppData/Local/Programs/Brelovka/brelovka.exe"
 
         def data_folder_line():
             text = subprocess.run(wine + [program, "--help"], capture_output=True, text=True, timeout=120).stdout
@@ -67,7 +69,7 @@ def main():
 
         # The uninstaller runs on from a copy of itself: wait for the program to go.
         subprocess.run(wine + [os.path.join(installed, "uninstall.exe"), "/S"], timeout=300)
-        gone = lambda: not os.path.exists(program)
+        gone = lambda: not os.path.exists(found[0])
         wait_for(120, gone) or fail("the uninstaller left brelovka.exe")
         for name in ("presetb.sav", "presetr.sav", "toplist.sav"):
             if not os.path.isfile(os.path.join(saves, name)):
