@@ -13,6 +13,7 @@ TEST_PACKAGES=(
   desktop-file-utils shared-mime-info appstream dpkg-dev file man-db mmdebstrap git lintian libxml2-utils
   python3 python3-pil espeak-ng sox
   clang libclang-rt-dev
+  wine wine64 mingw-w64 nsis
 )
 install_packages "$BUILD/packages.ok" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -68,6 +69,44 @@ else
   echo "fuzz: skipped, no clang++"
 fi
 
-# Both builds' tests and the fuzz runs, in one line.
+# Windows: the programs cross-built with MinGW-w64 against the libraries that
+# dist/windows/deps.sh builds from Debian's sources (cached outside the clone),
+# their tests run under Wine (tests/windows/wine.sh: a Wine prefix of the
+# build's own, under build-windows/wine/). The replays are checked against the
+# Linux build's lines. Only a Wine that cannot start skips them, saying so.
+win="$ROOT/build-windows"
+if deps=$("$ROOT/dist/windows/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ]; then
+  # Release, as dist/windows/make.sh builds it: the installer below reuses it.
+  build "$win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/dist/windows/toolchain.cmake" -DBRELOVKA_WINDOWS_DEPS="$deps" \
+    -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=ON -DBRELOVKA_LINUX_PROGRAM="$BUILD/brelovka"
+  rm -rf "$win/wine" # a fresh Wine prefix for every run
+  if wine_error=$(bash "$ROOT/tests/windows/wine.sh" "$win/wine/prefix" cmd /c exit 0 2>&1); then
+    run_ctest "$win"
+    # The installer, made as a player gets it, installed and removed again.
+    journey=1
+    if setup=$("$ROOT/dist/windows/make.sh" | grep -- '-setup\.exe$'); then
+      journey=0
+      /usr/bin/python3 "$ROOT/tests/windows/installer_journey.py" "$win/installer-journey" \
+        "$ROOT/tests/windows/wine.sh" "$win/wine/installer-prefix" "$setup" || journey=$?
+    fi
+    case $journey in
+      0) passed=$((passed + 1)) ;;
+      77) echo "windows installer: SKIPPED (no Xvfb, openbox or xdotool)" ;;
+      *)
+        echo "windows installer FAILED: see $win/installer-journey/"
+        failed=$((failed + 1))
+        status=1
+        ;;
+    esac
+  else
+    echo "windows: SKIPPED, Wine cannot start here: $wine_error"
+  fi
+else
+  echo "windows: the libraries for Windows could not be built (dist/windows/deps.sh)"
+  failed=$((failed + 1))
+  status=1
+fi
+
+# The builds' tests and the fuzz runs, in one line.
 echo "$passed passed, $failed failed"
 exit $status

@@ -68,7 +68,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepte
             return wrong("unexpected argument '" + arg + "'");
         }
     }
-    if (!line.languageGiven) line.language = LanguageFromEnvironment(languages);
+    if (!line.languageGiven) line.language = SystemLanguage(languages);
     if (help)
         line.action = CommandLine::Help;
     else if (version)

@@ -2,6 +2,7 @@
 #include "common/DataFolder.h"
 
 #include "common/Exception.h"
+#include "common/Files.h"
 #include "common/FolderLock.h"
 #include "common/Language.h"
 #include "common/LittleEndian.h"
@@ -9,43 +10,27 @@
 #include "common/RecordFile.h"
 #include "common/TopList.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-std::string CurrentFolder()
-{
-    std::vector<char> buf(4096);
-    while (!getcwd(buf.data(), buf.size())) {
-        if (errno != ERANGE) return ".";
-        buf.resize(buf.size() * 2);
-    }
-    return buf.data();
-}
+bool Exists(const std::string& path) { return KindOf(path) != FileKind::Missing; }
 
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::string ErrorText(int err) { return InOutErrorFromErrno(err).what(); }
-
-// mkdir -p: every missing folder on the way is made with mode 0700.
+// mkdir -p: every missing folder on the way is made, for the user alone.
 void MakeFolders(const std::string& folder)
 {
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    if (IsFolder(folder)) return;
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
-        if (!part.empty() && part.back() != '/' && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Exception("Cannot create the folder " + folder + ": " + ErrorText(errno));
+        // A drive ("C:") or a server's share is no folder to make.
+        const bool root = part.size() == 2 && part[1] == ':';
+        if (!part.empty() && part.back() != '/' && !root) {
+            try {
+                MakeFolder(part);
+            } catch (const EInOutError& e) {
+                if (!IsFolder(part)) throw Exception("Cannot create the folder " + folder + ": " + e.what());
+            }
+        }
         if (slash == std::string::npos) break;
     }
 }
@@ -68,19 +53,18 @@ void WriteWhole(const std::string& folder, const std::string& name, size_t recor
 
 std::string DataFolderPath(const std::string& dataDir)
 {
-    if (!dataDir.empty()) return dataDir[0] == '/' ? dataDir : CurrentFolder() + "/" + dataDir;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/brelovka";
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] == '\0')
-        throw Exception("HOME is not set, so there is no folder for the game's files (give one with --data-dir DIR)");
-    return std::string(home) + "/.local/share/brelovka";
+    if (!dataDir.empty()) return IsAbsolutePath(dataDir) ? dataDir : CurrentFolder() + "/" + dataDir;
+    return DefaultDataFolder();
 }
 
 void PrepareDataFolder(const std::string& folder)
 {
     MakeFolders(folder);
-    if (chdir(folder.c_str()) != 0) throw Exception("Cannot enter the folder " + folder + ": " + ErrorText(errno));
+    try {
+        ChangeFolder(folder);
+    } catch (const EInOutError& e) {
+        throw Exception("Cannot enter the folder " + folder + ": " + e.what());
+    }
     // The game and cistomat may start together: one fills in, the other finds it done.
     FolderChangeLock lock(".", "fill in");
 
@@ -98,10 +82,4 @@ void PrepareDataFolder(const std::string& folder)
             throw Exception("Cannot write " + folder + "/" + TopListFileName + ": " + e.what());
         }
     }
-}
-
-bool IsOwnFolder(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }

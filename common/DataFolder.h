@@ -14,10 +14,17 @@ constexpr bool DefaultSoundOn = true;
 constexpr uint16_t DefaultSpeed = 3;
 
 // The folder to use: `dataDir` when given (not empty; a relative one is taken
-// from the current folder), else $XDG_DATA_HOME/brelovka when that is an
-// absolute path, else $HOME/.local/share/brelovka. Throws Exception when there
-// is none (no HOME).
+// from the current folder), else DefaultDataFolder(). Throws Exception when
+// there is none.
 std::string DataFolderPath(const std::string& dataDir);
+
+// The system's place for the game's files (DataFolderPosix.cpp,
+// DataFolderWindows.cpp). On Linux $XDG_DATA_HOME/brelovka when that is an
+// absolute path, else $HOME/.local/share/brelovka; Exception without HOME. On
+// Windows the folder beside the program when "portable.txt" is there (a
+// portable copy), else the one SDL's GetPrefPath gives:
+// %APPDATA%/brelovka.
+std::string DefaultDataFolder();
 
 // Makes `folder` and its parents where missing (mode 0700), changes into it,
 // and puts in what is missing there: presetb.sav (windowed, sound on),

@@ -63,7 +63,9 @@ EInOutError InOutErrorFromErrno(int err)
         return AccessDeniedError();
     case ENOSPC:
     case EFBIG:
+#ifdef EDQUOT // a quota: none in the Windows C runtime's codes
     case EDQUOT:
+#endif
         return DiskFullError();
     case ENXIO: // a socket, or a device with nothing behind it: not a file
         return AccessDeniedError();

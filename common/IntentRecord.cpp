@@ -2,14 +2,9 @@
 #include "common/IntentRecord.h"
 
 #include "common/DataFolder.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "common/Files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <sstream>
 #include <utility>
@@ -56,17 +51,18 @@ std::vector<std::pair<std::string, std::string>> ReadRecord(const std::string& p
 {
     complete = false;
     std::vector<std::pair<std::string, std::string>> moves;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return moves;
-    struct stat info;
+    // Not through a link: the record is a file of ours, or nothing.
+    if (KindOf(path) != FileKind::Regular) return moves;
     std::string text;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= off_t(MaxRecordSize)) {
-        char buffer[MaxRecordSize + 1];
-        ssize_t n;
-        while ((n = read(fd, buffer, sizeof buffer)) > 0 && text.size() <= MaxRecordSize)
-            text.append(buffer, size_t(n));
+    try {
+        const int fd = OpenRegularFile(path, false);
+        uint8_t buffer[MaxRecordSize + 1];
+        const size_t n = ReadFully(fd, buffer, sizeof buffer);
+        CloseFileQuietly(fd);
+        if (n <= MaxRecordSize) text.assign(reinterpret_cast<const char*>(buffer), n);
+    } catch (const EInOutError&) {
+        return moves;
     }
-    close(fd);
 
     std::istringstream lines(text);
     std::string line;
@@ -107,22 +103,21 @@ void CommitTogether(const std::string& intentPath, std::initializer_list<RecordW
     for (RecordWriter* writer : writers) writer->committed_ = true;
     int n = 0;
     for (RecordWriter* writer : writers) {
-        if (rename(writer->tempPath_.c_str(), writer->path_.c_str()) != 0) throw InOutErrorFromErrno(errno);
+        MoveOver(writer->tempPath_, writer->path_);
         const std::string step = "renamed " + std::to_string(++n);
         Step(step.c_str());
     }
     const std::string folder = FolderOf(intentPath);
     FlushFolder(folder);
     Step("folder flushed");
-    if (unlink(intentPath.c_str()) != 0) throw InOutErrorFromErrno(errno);
+    RemoveFile(intentPath);
     Step("record removed");
     FlushFolder(folder);
 }
 
 void RecoverTogether(const std::string& intentPath, const std::vector<std::string>& targets)
 {
-    struct stat info;
-    if (lstat(intentPath.c_str(), &info) != 0) return;
+    if (KindOf(intentPath) == FileKind::Missing) return;
     const std::string folder = FolderOf(intentPath);
     bool complete = false;
     const auto moves = ReadRecord(intentPath, targets, complete);
@@ -130,12 +125,12 @@ void RecoverTogether(const std::string& intentPath, const std::vector<std::strin
         // A temporary already gone was renamed before the crash.
         for (const auto& [temp, target] : moves) {
             const std::string from = InFolder(folder, temp);
-            if (lstat(from.c_str(), &info) != 0) continue;
-            if (rename(from.c_str(), InFolder(folder, target).c_str()) != 0) throw InOutErrorFromErrno(errno);
+            if (KindOf(from) == FileKind::Missing) continue;
+            MoveOver(from, InFolder(folder, target));
         }
         FlushFolder(folder);
     }
-    if (unlink(intentPath.c_str()) != 0 && errno != ENOENT) throw InOutErrorFromErrno(errno);
+    RemoveFile(intentPath, true);
     FlushFolder(folder);
 }
 
@@ -143,26 +138,26 @@ namespace {
 
 int SweepFolder(const std::string& folder, const std::vector<std::string>& targets, int depth)
 {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return 0;
     std::vector<std::string> strays, subfolders;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : FolderNames(folder)) {
         bool ours = false;
         if (targets.empty()) {
             ours = IsTemporaryName(name);
-            if (!ours && name != "." && name != ".." && IsOwnFolder(InFolder(folder, name))) subfolders.push_back(name);
+            if (!ours && IsOwnFolder(InFolder(folder, name))) subfolders.push_back(name);
         } else {
             for (const std::string& target : targets) ours = ours || IsTemporaryName(name, target);
         }
         if (ours) strays.push_back(name);
     }
-    closedir(dir);
     int removed = 0;
     for (const std::string& name : strays) {
         const std::string path = InFolder(folder, name);
-        struct stat info;
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0) ++removed;
+        if (KindOf(path) != FileKind::Regular) continue;
+        try {
+            RemoveFile(path);
+            ++removed;
+        } catch (const EInOutError&) {
+        }
     }
     // One level down: the temporaries of files kept in a folder of their own
     // (the menu pictures, the replays); only in a real folder of the player's,

@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Language.h"
 
+#include "common/Files.h"
 #include "common/Texts.h"
 
-#include <glob.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -43,20 +38,17 @@ std::string Match(const std::string& name, const std::vector<std::string>& avail
     return Has(available, language) ? language : "";
 }
 
+// `folder` when it holds a catalogue (LANG/LC_MESSAGES/brelovka.mo) of ours,
+// else ""; the languages of them all in `languages`.
 std::string Catalogues(const std::string& folder, std::vector<std::string>* languages)
 {
-    glob_t found{};
-    const std::string pattern = folder + "/*/LC_MESSAGES/" BRELOVKA_TEXT_DOMAIN ".mo";
-    if (glob(pattern.c_str(), 0, nullptr, &found) == 0) {
-        for (size_t i = 0; i < found.gl_pathc && languages; ++i) {
-            const std::string path = found.gl_pathv[i];
-            const size_t end = path.size() - std::strlen("/LC_MESSAGES/" BRELOVKA_TEXT_DOMAIN ".mo");
-            const size_t start = path.rfind('/', end - 1) + 1;
-            languages->push_back(path.substr(start, end - start));
-        }
+    size_t count = 0;
+    for (const std::string& name : FolderNames(folder)) {
+        if (name[0] == '.' || KindOf(folder + "/" + name + "/LC_MESSAGES/" BRELOVKA_TEXT_DOMAIN ".mo") == FileKind::Missing)
+            continue;
+        ++count;
+        if (languages) languages->push_back(name);
     }
-    const size_t count = found.gl_pathc;
-    globfree(&found);
     return count > 0 ? folder : "";
 }
 
@@ -64,10 +56,8 @@ std::string Catalogues(const std::string& folder, std::vector<std::string>* lang
 
 std::string LocaleFolder()
 {
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        const std::string path(exe, size_t(n));
+    const std::string path = ProgramPath();
+    if (!path.empty()) {
         const std::string installed = path.substr(0, path.rfind('/') + 1) + BRELOVKA_LOCALE_FROM_BIN;
         if (!Catalogues(installed, nullptr).empty()) return installed;
     }
@@ -124,24 +114,9 @@ std::string LanguageOfName(const std::string& name, const std::vector<std::strin
     return Match(full, available);
 }
 
-std::string LanguageFromEnvironment(const std::vector<std::string>& available)
-{
-    return LanguageFromEnvironment(available, [](const char* name) { return std::getenv(name); });
-}
-
 void UseLanguage(const std::string& language, const std::string& folder)
 {
-    bindtextdomain(BRELOVKA_TEXT_DOMAIN, folder.c_str());
-    bind_textdomain_codeset(BRELOVKA_TEXT_DOMAIN, "UTF-8");
-    // gettext looks at LANGUAGE only under a locale other than C, and the
-    // player's own locale may not be installed here: then C.UTF-8, which
-    // every glibc has. Only the messages' category changes, so numbers keep
-    // their format.
-    const char* messages = std::setlocale(LC_MESSAGES, "");
-    if (!messages || NoLocale(messages)) std::setlocale(LC_MESSAGES, "C.UTF-8");
-    setenv("LANGUAGE", language.c_str(), 1);
-    // Setting the domain again makes gettext forget the texts of the language before.
-    textdomain(BRELOVKA_TEXT_DOMAIN);
+    SwitchCatalogues(language, folder);
     Current() = language;
 }
 

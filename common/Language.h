@@ -28,7 +28,11 @@ std::vector<std::string> AvailableLanguages(const std::string& folder = LocaleFo
 // English for any other.
 std::string LanguageFromEnvironment(const std::vector<std::string>& available,
                                     const std::function<const char*(const char*)>& getenv);
-std::string LanguageFromEnvironment(const std::vector<std::string>& available);
+
+// The language the system asks for (LanguagePosix.cpp, LanguageWindows.cpp):
+// on Linux LanguageFromEnvironment's; on Windows the user's preferred UI
+// languages, those SDL's GetPreferredLocales lists: Czech for Czech, else English.
+std::string SystemLanguage(const std::vector<std::string>& available);
 
 // The language among `available` that a name given on the command line
 // means, in any case and also as a locale name ("EN", "en_US", "cs_CZ.UTF-8",
@@ -40,6 +44,9 @@ std::string LanguageOfName(const std::string& name, const std::vector<std::strin
 // locale's number format, and works whether or not a locale of that language
 // is installed on the machine.
 void UseLanguage(const std::string& language, const std::string& folder = LocaleFolder());
+// What UseLanguage asks of the system's gettext (LanguagePosix.cpp,
+// LanguageWindows.cpp).
+void SwitchCatalogues(const std::string& language, const std::string& folder);
 
 // The language in use: the game's own until UseLanguage.
 const std::string& CurrentLanguage();

@@ -109,7 +109,7 @@ private:
     RememberedFailure failure_;
 };
 
-// The mkstemp template of the temporaries of `path`.
+// The template (mkstemp's) of the names of the temporaries of `path`.
 std::string TemporaryTemplate(const std::string& path);
 // Whether the bare name `name` is one of the temporaries of the bare name
 // `target`, or of any name when `target` is empty.
@@ -123,5 +123,3 @@ void SetReplaceHook(ReplaceHook hook);
 
 // The folder holding `path` ("." for a bare name).
 std::string FolderOf(const std::string& path);
-// Flushes a folder's entries to the disk.
-void FlushFolder(const std::string& folder);

@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/NumberFormat.h"
 
-#include <clocale>
+#include "platform/System.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <langinfo.h>
-#include <locale.h>
 
 const std::string& LocaleDecimalSeparator()
 {
     static const std::string separator = [] {
-        std::string sep = ".";
-        locale_t loc = newlocale(LC_NUMERIC_MASK, "", locale_t(0));
-        if (loc != locale_t(0)) {
-            const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-            if (radix && *radix) sep = radix;
-            freelocale(loc);
-        }
-        return sep;
+        const std::string sep = SystemDecimalSeparator();
+        return sep.empty() ? std::string(".") : sep;
     }();
     return separator;
 }

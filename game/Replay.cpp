@@ -2,14 +2,10 @@
 #include "game/Replay.h"
 
 #include "assets/Catalogue.h"
+#include "common/Files.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
 
@@ -244,29 +240,16 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
 
 Replay ReadReplayFile(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw InOutErrorFromErrno(errno);
-    std::vector<uint8_t> bytes;
+    const int fd = OpenRegularFile(path, false);
+    // One byte more than a replay may hold tells a file that is too big.
+    std::vector<uint8_t> bytes(kMaxReplayBytes + 1);
     try {
-        struct stat info;
-        if (fstat(fd, &info) != 0) throw InOutErrorFromErrno(errno);
-        if (!S_ISREG(info.st_mode)) throw AccessDeniedError();
-        // One byte more than a replay may hold tells a file that is too big.
-        bytes.resize(size_t(std::min<off_t>(info.st_size, off_t(kMaxReplayBytes)) + 1));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw InOutErrorFromErrno(errno);
-            if (n == 0) break;
-            got += size_t(n);
-        }
-        bytes.resize(got);
+        bytes.resize(ReadFully(fd, bytes.data(), bytes.size()));
     } catch (...) {
-        close(fd);
+        CloseFileQuietly(fd);
         throw;
     }
-    close(fd);
+    CloseFileQuietly(fd);
     return DecodeReplay(bytes.data(), bytes.size());
 }
 

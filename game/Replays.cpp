@@ -8,13 +8,10 @@
 #include "assets/Embedded.h"
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
+#include "common/Files.h"
 #include "common/RecordFile.h"
 #include "common/Texts.h"
 #include "game/Form1.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,7 +127,11 @@ namespace {
 void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     // A folder made for a replay that could not be written goes again.
-    const bool made = mkdir(kReplayFolder, 0700) == 0;
+    bool made = false;
+    try {
+        made = MakeFolder(kReplayFolder);
+    } catch (const EInOutError&) {
+    }
     if (!IsOwnFolder(kReplayFolder)) {
         static bool said = false;
         if (!said)
@@ -143,7 +144,7 @@ void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& 
     try {
         WriteReplayFile(path, bytes);
     } catch (...) {
-        if (made) rmdir(kReplayFolder);
+        if (made) RemoveEmptyFolder(kReplayFolder);
         throw;
     }
 }
@@ -178,17 +179,14 @@ void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TTopList& list)
     for (const TopListEntry& e : list) keep.insert(ReplayFileOfEntry(e));
     // What goes: the game's own replays of entries that left the top five,
     // and its temporaries that a crash left behind; nothing of another name.
-    if (DIR* dir = opendir(kReplayFolder)) {
-        std::vector<std::string> gone;
-        while (const dirent* e = readdir(dir)) {
-            const std::string path = std::string(kReplayFolder) + "/" + e->d_name;
-            struct stat info;
-            if (IsOwnReplayName(e->d_name) && !keep.count(path) && lstat(path.c_str(), &info) == 0 &&
-                S_ISREG(info.st_mode))
-                gone.push_back(path);
+    for (const std::string& name : FolderNames(kReplayFolder)) {
+        const std::string path = std::string(kReplayFolder) + "/" + name;
+        if (IsOwnReplayName(name) && !keep.count(path) && KindOf(path) == FileKind::Regular) {
+            try {
+                RemoveFile(path);
+            } catch (const EInOutError&) {
+            }
         }
-        closedir(dir);
-        for (const std::string& path : gone) unlink(path.c_str());
     }
 }
 
@@ -466,8 +464,7 @@ void TForm1::WatchKey(uint16_t Key, TShiftState Shift)
 
 bool ReplayKept(const std::string& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    return IsRegularFile(path);
 }
 
 void TForm1::WatchKeptReplay(const std::string& path)

@@ -5,6 +5,7 @@
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
 #include "common/Language.h"
+#include "common/ProgramStart.h"
 #include "common/Exception.h"
 #include "common/FolderLock.h"
 #include "common/StartUpTimes.h"
@@ -12,7 +13,6 @@
 #include "game/Replays.h"
 #include "game/SavedGame.h"
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -43,7 +43,8 @@ const ProgramHelp Help = {
 
 int main(int argc, char** argv)
 {
-    const CommandLine line = ParseCommandLine(argc, argv, GameOptions);
+    const ProgramStart start(argc, argv);
+    const CommandLine line = ParseCommandLine(start.Count(), start.Arguments(), GameOptions);
     if (line.action == CommandLine::Verify) return VerifyReplayFile(line.replayFile, stdout, stderr);
     if (line.action != CommandLine::Run && line.action != CommandLine::Replay) return AnswerCommandLine(line, Help);
     Replay watched;
@@ -58,7 +59,6 @@ int main(int argc, char** argv)
 
     // The game's own texts need no catalogue.
     if (line.language != OwnLanguage) UseLanguage(line.language);
-    std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
     TSystemClock clock;
     TApplication Application(clock);
     Application.AppId = "io.github.brelovka.brelovka"; // dist/io.github.brelovka.brelovka.desktop

@@ -2,12 +2,7 @@
 #include "platform/BitmapCheck.h"
 
 #include "common/Exception.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "common/Files.h"
 
 namespace {
 
@@ -95,25 +90,28 @@ int OpenBitmapFile(const std::string& path)
 {
     // A folder, FIFO or device is not a picture; it is not even opened when
     // it can be told beforehand.
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw Exception("Bitmap image is not valid");
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw Exception("Cannot open file " + path);
-    bool fits = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) <= MaxBitmapFileSize;
-    if (fits) {
-        // The headers first: nothing more is read or allocated for a file whose headers lie.
-        uint8_t header[FileHeaderSize + 124];
-        size_t got = 0;
-        while (got < sizeof header) {
-            const ssize_t n = pread(fd, header + got, sizeof header - got, off_t(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += size_t(n);
+    int fd;
+    try {
+        fd = OpenRegularFile(path, false);
+    } catch (const EInOutError& e) {
+        if (e.ErrorCode == ErrorAccessDenied && KindOf(path) != FileKind::Missing && !IsRegularFile(path))
+            throw Exception("Bitmap image is not valid");
+        throw Exception("Cannot open file " + path);
+    }
+    bool fits = false;
+    try {
+        const uint64_t size = FileSize(fd);
+        if (size <= MaxBitmapFileSize) {
+            // The headers first: nothing more is read or allocated for a file whose headers lie.
+            uint8_t header[FileHeaderSize + 124];
+            const size_t got = ReadFully(fd, header, sizeof header);
+            Rewind(fd);
+            fits = BitmapHeaderFits(header, got, size);
         }
-        fits = BitmapHeaderFits(header, got, uint64_t(info.st_size));
+    } catch (const EInOutError&) {
     }
     if (!fits) {
-        close(fd);
+        CloseFileQuietly(fd);
         throw Exception("Bitmap image is not valid");
     }
     return fd;

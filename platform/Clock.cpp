@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Clock.h"
 
-#include <sys/prctl.h>
+#include "platform/System.h"
 
 #include <cerrno>
 #include <ctime>
@@ -12,15 +12,12 @@ namespace {
 // wakes a sleeper within its timer slack plus the scheduler's latency, which
 // on an idle desktop is tens of microseconds.
 constexpr uint64_t kSpinNs = 100000;
-// The timer slack of the thread: how late the kernel may wake it to batch
-// wake-ups (50 us by default, more for background tasks).
-constexpr unsigned long kTimerSlackNs = 20000;
 
 timespec ToTimespec(uint64_t ns) { return timespec{time_t(ns / 1000000000), long(ns % 1000000000)}; }
 
 } // namespace
 
-TSystemClock::TSystemClock() { prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0); }
+TSystemClock::TSystemClock() { SharpenTimers(); }
 
 uint64_t TSystemClock::Now()
 {

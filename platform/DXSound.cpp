@@ -36,7 +36,7 @@ const Mixer* LoadMixer()
 {
     static const Mixer* const loaded = []() -> const Mixer* {
         static Mixer mixer;
-        void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        void* library = SDL_LoadObject(BRELOVKA_MIXER_LIBRARY);
         if (!library) return nullptr;
         bool all = true;
         auto take = [&](auto& function, const char* name) {

@@ -2,27 +2,20 @@
 #include "platform/Forms.h"
 
 #include "common/Exception.h"
+#include "common/Files.h"
 #include "common/StartUpTimes.h"
 #include "platform/DXDraw.h"
 #include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
+#include "platform/System.h"
 #include "platform/Text.h"
 #include "platform/Timers.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 namespace {
-
-std::string ProgramPath()
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, size_t(n)) : std::string("program");
-}
 
 template <class T>
 void Remove(std::vector<T*>& v, T* item)
@@ -40,7 +33,7 @@ void ChooseHeadlessDrivers()
 }
 
 TApplication::TApplication(TClock& clock)
-    : Title(TitleFromProgramPath(ProgramPath())),
+    : Title(TitleFromProgramPath(ProgramPath().empty() ? "program" : ProgramPath())),
       sdl_(std::make_unique<Sdl>()),
       clock_(clock)
 {
@@ -61,21 +54,7 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     if (!sdlStarted_) {
-        // Left to itself, SDL would fall back to a driver that shows nothing.
-        std::string display = "the display";
-        if (!SDL_getenv("SDL_VIDEODRIVER")) {
-            const char* x11 = SDL_getenv("DISPLAY");
-            const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-            const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
-            if (!hasX11 && !hasWayland) throw EDisplayMissing("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
-            display = hasX11 ? std::string("display ") + x11 : std::string("Wayland display ") + wayland;
-            if (hasX11 && hasWayland) display += std::string(" or Wayland display ") + wayland;
-        }
-        if (!AppId.empty()) {
-            setenv("SDL_VIDEO_X11_WMCLASS", AppId.c_str(), 0);
-            setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId.c_str(), 0);
-        }
+        const std::string display = ChooseVideoDriver(AppId);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
         sdlStarted_ = true;

@@ -2,10 +2,9 @@
 #include "platform/Picture.h"
 
 #include "common/Exception.h"
+#include "common/Files.h"
 #include "platform/BitmapCheck.h"
 #include "platform/SdlInternal.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -25,7 +24,7 @@ void TPicture::LoadFromFile(const std::string& path)
     const int fd = OpenBitmapFile(path);
     FILE* file = fdopen(fd, "rb");
     if (!file) {
-        close(fd);
+        CloseFileQuietly(fd);
         throw Exception("Bitmap image is not valid");
     }
     setvbuf(file, nullptr, _IOFBF, 64 << 10); // a few large reads, not one per row

@@ -2,9 +2,7 @@
 #include "platform/PictureLoader.h"
 
 #include "common/StartUpTimes.h"
-
-#include <sys/resource.h>
-#include <unistd.h>
+#include "platform/System.h"
 
 #include <exception>
 
@@ -45,7 +43,7 @@ void TPictureLoader::Run()
     // The drawable copies are wanted only when the renderer is up, a good
     // while later: the thread gives way meanwhile, above all to the X server
     // and the window manager, which make the window while the main thread waits.
-    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+    LowerThisThreadsPriority();
     for (size_t i = 0; i < files_.size(); ++i) {
         if (pictures[i].Empty()) continue; // not decoded: nothing waits for it
         std::shared_ptr<TSurface> rgb565;

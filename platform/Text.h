@@ -7,9 +7,10 @@
 
 #include <string>
 
-// The file of the face that the canvas writes with: what fontconfig gives for
-// "MS Sans Serif" with the Czech letters, else a sans-serif face with them.
-// Raises when no face has the Czech letters.
+// The file of the face that the canvas writes with (FontFileFontconfig.cpp,
+// FontFileWindows.cpp). On Linux what fontconfig gives for
+// "MS Sans Serif" with the Czech letters, else a sans-serif face with them; on
+// Windows the DejaVuSans.ttf beside the program. Raises when there is none.
 const std::string& CanvasFontFile();
 
 // What the cache of rendered strings holds now: their count and the bytes of

@@ -2,9 +2,7 @@
 // Cistomat: resets the top list of Brelovka in the game's data folder.
 #include <FL/Fl.H>
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -12,11 +10,10 @@
 #include "common/DataFolder.h"
 #include "common/Exception.h"
 #include "common/Language.h"
+#include "common/ProgramStart.h"
 #include "common/Texts.h"
+#include "resetter/Display.h"
 #include "resetter/Form1.h"
-
-// Last: X11's headers define Button1 and Button2 as macros.
-#include <FL/x.H>
 
 namespace {
 
@@ -42,26 +39,14 @@ std::string ButtonsHelp()
 
 int main(int argc, char** argv)
 {
-    const CommandLine line = ParseCommandLine(argc, argv);
+    const ProgramStart start(argc, argv);
+    const CommandLine line = ParseCommandLine(start.Count(), start.Arguments());
     // The game's own texts need no catalogue.
     if (line.language != OwnLanguage) UseLanguage(line.language);
     const std::string buttons = ButtonsHelp();
     Help.body = buttons.c_str();
     if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);
-    std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
-
-    // FLTK ends the program itself when it cannot open the display; ask first.
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) {
-        std::fprintf(stderr, "%s: no display: DISPLAY is not set\n", Help.name);
-        return 1;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "%s: cannot open display %s\n", Help.name, name);
-        return 1;
-    }
-    fl_open_display(display);
+    if (!OpenDisplay(Help.name)) return 1;
 
     try {
         PrepareDataFolder(DataFolderPath(line.dataDir));

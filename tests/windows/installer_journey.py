@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The Windows installer (dist/windows/make.sh makes it) under Wine:
+  - it installs silently (/S) for the user alone, into
+    %LOCALAPPDATA%/Programs/Brelovka;
+  - --help of the installed game names its data folder: %APPDATA%/brelovka,
+    and the folder beside the program once portable.txt is there;
+  - the installed game starts in a window (Xvfb with openbox) to its main
+    menu and fills in its data folder under %APPDATA%;
+  - the uninstaller (/S) removes the program and keeps the saves.
+Usage: installer_journey.py WORK WINE_SH PREFIX SETUP_EXE
+Exits 77 (skipped) without Xvfb, openbox or xdotool."""
+import glob
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_journey import CAPTION, Session, fail, log, wait_for  # noqa: E402
+
+
+def main():
+    work, wine_sh, prefix, setup = sys.argv[1:5]
+    os.makedirs(work, exist_ok=True)
+    session = Session(work)
+    wine = ["bash", wine_sh, prefix]
+    try:
+        session.display()
+        subprocess.run(wine + [setup, "/S"], check=True, timeout=300)
+        users = os.path.join(prefix, "drive_c", "users")
+        found = glob.glob(os.path.join(users, "*", "AppData", "Local", "Programs", "Brelovka", "brelovka.exe"))
+        if len(found) != 1:
+            fail("the installer put no brelovka.exe under %LOCALAPPDATA%/Programs/Brelovka")
+        program = found[0]
+        installed = os.path.dirname(program)
+        user = installed.split(os.sep)[-5]
+        for name in ("cistomat.exe", "uninstall.exe", "SDL2.dll", "share/brelovka/fonts/DejaVuSans.ttf"):
+            if not os.path.exists(os.path.join(installed, name)):
+                fail(f"the installed game has no {name}")
+        log(f"installed into C:/users/{user}/AppData/Local/Programs/Brelovka")
+        # Started by its Windows path, as from the Start menu.
+        program = f"C:/users/{user}/AppData/Local/Programs/Brelovka/brelovka.exe"
+
+        def data_folder_line():
+            text = subprocess.run(wine + [program, "--help"], capture_output=True, text=True, timeout=120).stdout
+            lines = [line.strip() for line in text.splitlines() if line.startswith("Data folder: ")]
+            return lines[0][len("Data folder: "):] if lines else ""
+        roaming = f"C:/users/{user}/AppData/Roaming/brelovka"
+        if data_folder_line().lower() != roaming.lower():
+            fail(f"--help names the data folder {data_folder_line()!r}, not {roaming}")
+        marker = os.path.join(installed, "portable.txt")
+        open(marker, "w").close()
+        beside = f"C:/users/{user}/AppData/Local/Programs/Brelovka"
+        if data_folder_line().lower() != beside.lower():
+            fail(f"with portable.txt --help names {data_folder_line()!r}, not the program's folder {beside}")
+        os.remove(marker)
+        log("--help: the data folder under %APPDATA%, beside the program once portable.txt is there")
+
+        game = session.start(wine + [program, "--no-demo"], "installed-brelovka.log")
+        window = session.window(CAPTION, 120) or fail("the installed game's window did not come up")
+        session.steady(window, "installed-menu") or fail("the installed game's main menu did not settle")
+        saves = os.path.join(users, user, "AppData", "Roaming", "brelovka")
+        for name in ("presetb.sav", "presetr.sav", "toplist.sav"):
+            if not os.path.isfile(os.path.join(saves, name)):
+                fail(f"the installed game did not fill in {name} under %APPDATA%/brelovka")
+        session.keys(window, "Escape")
+        wait_for(30, lambda: game.poll() is not None) or fail("the installed game did not end on Esc")
+        log("the installed game started to its main menu, its files under %APPDATA%/brelovka")
+
+        # The uninstaller runs on from a copy of itself: wait for the program to go.
+        subprocess.run(wine + [os.path.join(installed, "uninstall.exe"), "/S"], timeout=300)
+        gone = lambda: not os.path.exists(found[0])
+        wait_for(120, gone) or fail("the uninstaller left brelovka.exe")
+        for name in ("presetb.sav", "presetr.sav", "toplist.sav"):
+            if not os.path.isfile(os.path.join(saves, name)):
+                fail(f"the uninstaller removed the save {name}")
+        log("uninstalled: the program gone, the saves kept")
+    finally:
+        session.close()
+    log("PASS")
+
+
+if __name__ == "__main__":
+    main()
