@@ -915,21 +915,26 @@ def near_columns(extent, lo, hi):
 
 # ---------------------------------------------------------------- running
 
-def run(name, journey, extra_args=0):
-    """Runs a journey: `script BRELOVKA CISTOMAT [more]`; the exit status is
+def run(name, journey, extra_args=0, programs=None):
+    """Runs a journey: `script BRELOVKA CISTOMAT [more]`, or with the two
+    programs given as (brelovka, cistomat) `script [more]`; the exit status is
     0 for a pass, 77 for a skip, 1 for a failure."""
-    if len(sys.argv) < 3 + extra_args:
-        print("usage: %s brelovka cistomat%s" % (sys.argv[0], " ..." if extra_args else ""), file=sys.stderr)
-        sys.exit(2)
+    if programs is None:
+        if len(sys.argv) < 3 + extra_args:
+            print("usage: %s brelovka cistomat%s" % (sys.argv[0], " ..." if extra_args else ""), file=sys.stderr)
+            sys.exit(2)
+        programs, more = sys.argv[1:3], sys.argv[3:]
+    else:
+        more = sys.argv[1:]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:
-        j = Journey(name, sys.argv[1], sys.argv[2])
+        j = Journey(name, *programs)
     except Failure as e:
         print("FAIL: %s" % e, file=sys.stderr)
         sys.exit(1)
     status = 1
     try:
-        journey(j, *sys.argv[3:])
+        journey(j, *more)
         j.log("PASS: %s" % name)
         status = 0
     except Skip as e:

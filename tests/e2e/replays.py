@@ -3,18 +3,49 @@
 `brelovka --verify` plays it headless to the same score as the top list got;
 key 1 on the top five shows it and Esc comes back with no file changed. Then
 the demo, its idle time shortened to a few seconds: idle on the main menu with
-a suspended game, any key back, and the suspended game continues.
+a suspended game, any key back, and the suspended game continues. The top
+five say which keys play replays and mark the row that has one; a replay on
+the playfield is marked ("ZÁZNAM", with "4x" while fast; "DEMO"). Last,
+`brelovka --replay` in the game's framed window, whose end waits with a notice
+for a key.
 Usage: replays.py brelovka cistomat"""
 import glob
 import os
 import subprocess
 import time
 
-from brelovka_e2e import (check, folder_state, is_playfield, is_toplist, prepare_folder, read_bytes, run,
-                          toplist_entries, write_bytes, write_toplist)
+from brelovka_e2e import (check, count_colour, folder_state, is_playfield, is_toplist, prepare_folder,
+                          read_bytes, run, toplist_entries, write_bytes, write_toplist, yellow)
 
 # The idle time before the demo, in place of the game's 30 s.
 DEMO_IDLE_MS = 5000
+
+
+# The marks, in yellow: a replay's below the panel, "4x" after it, the top
+# five's hint above its Esc hint and the mark of the first row (the game's own).
+def mark_at(img, box, pixels):
+    return count_colour(img, box, yellow) >= pixels
+
+
+def replay_marked(img):
+    return is_playfield(img) and mark_at(img, (90, 26, 220, 340), 30)
+
+
+def fast_marked(img):
+    return replay_marked(img) and mark_at(img, (70, 26, 330, 340), 15)
+
+
+def slow_marked(img):
+    return replay_marked(img) and not mark_at(img, (70, 26, 330, 340), 1)
+
+
+def toplist_hints(img):
+    return is_toplist(img) and mark_at(img, (180, 14, 450, 412), 30) and mark_at(img, (14, 18, 420, 100), 10)
+
+
+def replay_ended(img):
+    """The notice at the end of a replay of its own."""
+    return mark_at(img, (220, 26, 220, 96), 100)
 
 
 def journey(j):
@@ -39,7 +70,8 @@ def journey(j):
             break
         j.hold(*[("Right", 0.7), ("Up", 0.5), ("Left", 0.7)][i % 3])
     check(j.wait_for(90, changed, every=0.5), "toplist.sav did not change")
-    j.expect_screen(10, "toplist", is_toplist, "no top list at the end of the game")
+    j.expect_screen(10, "toplist", toplist_hints,
+                    "no top list with the replay hint and the row's mark at the end of the game")
     student, _, score, average = toplist_entries(toplist)[0]
     j.log("entry 1: student %d, score %d, average %r" % (student, score, average))
 
@@ -61,10 +93,10 @@ def journey(j):
     # Watching it from the top five changes no file.
     files = folder_state(folder)
     j.press("1")
-    j.expect_screen(10, "watching", is_playfield, "key 1 on the top five shows no game")
+    j.expect_screen(10, "watching", slow_marked, "key 1 on the top five shows no game with the replay's mark")
     time.sleep(2)
     j.press("space")
-    time.sleep(1)
+    j.expect_screen(10, "watching-4x", fast_marked, "Space while watching shows no 4x")
     j.press("Escape")
     j.expect_screen(10, "toplist-back", is_toplist, "Esc while watching did not come back to the top five")
     check(folder_state(folder) == files, "watching changed files")
@@ -81,7 +113,7 @@ def journey(j):
     j.press("Escape")
     j.expect_screen(10, "suspended", j.is_main_menu, "Esc did not suspend the game")
     files = folder_state(folder)
-    j.expect_screen(20, "demo", is_playfield, "no demo after %d ms on the main menu" % DEMO_IDLE_MS)
+    j.expect_screen(20, "demo", slow_marked, "no demo with its mark after %d ms on the main menu" % DEMO_IDLE_MS)
     waited = time.monotonic() - idle_from
     j.log("the demo after %.1f s" % waited)
     check(waited >= DEMO_IDLE_MS / 1000, "the demo came after %.1f s, before its idle time" % waited)
@@ -99,6 +131,23 @@ def journey(j):
     j.press("Escape")
     j.expect_screen(10, "menu-end", j.is_main_menu, "no main menu")
     j.press("Escape")
+    j.wait_game_exit(15)
+
+    # --replay: the framed window of the game; at the end, its last frame
+    # with a notice until a key.
+    watched = j.path("watched.rpl")
+    write_bytes(watched, read_bytes(last))
+    j.game_args = ["--replay", watched]
+    j.start_game(j.path("no-folder"))
+    j.wait_game_window()
+    check(j.wait_for(10, lambda: j.has_frame(j.game_win)), "--replay's window has no frame")
+    j.expect_screen(10, "replay-alone", slow_marked, "--replay shows no marked replay")
+    j.press("space")
+    j.expect_screen(10, "replay-alone-4x", fast_marked, "--replay: Space shows no 4x")
+    j.expect_screen(120, "replay-alone-end", replay_ended, "--replay's end shows no notice")
+    time.sleep(2)
+    check(j.game.alive(), "--replay's window closed by itself at the end")
+    j.press("Down")
     j.wait_game_exit(15)
 
 
