@@ -79,7 +79,7 @@ if deps=$("$ROOT/dist/windows/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ];
   # Release, as dist/windows/make.sh builds it: the installer below reuses it.
   build "$win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/dist/windows/toolchain.cmake" -DBRELOVKA_WINDOWS_DEPS="$deps" \
     -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=ON -DBRELOVKA_LINUX_PROGRAM="$BUILD/brelovka"
-  rm -rf "$win/wine" # a fresh Wine prefix for every run
+  rm -rf "$win/wine" # fresh Wine prefixes for every run
   if wine_error=$(bash "$ROOT/tests/windows/wine.sh" "$win/wine/prefix" cmd /c exit 0 2>&1); then
     run_ctest "$win"
     # The installer, made as a player gets it, installed and removed again.
