@@ -56,6 +56,14 @@ PREFIX="$CACHE/$KEY"
 # A complete prefix carries its list of what was built, written last.
 complete() { [ -f "$PREFIX/share/brelovka-deps/VERSIONS" ]; }
 
+# Ends the builds still running in the background, if any.
+stop_jobs() {
+  local running
+  running=$(jobs -p)
+  [ -z "$running" ] || kill $running 2>/dev/null || true
+  wait || true
+}
+
 # All of it in one function, read whole before it starts: a change to this
 # file during a build does not reach the build.
 main() {
@@ -79,7 +87,7 @@ main() {
   rm -rf "$CACHE/.build-$KEY".*
   WORK=$(mktemp -d "$CACHE/.build-$KEY.XXXXXX")
   # On the way out, a build still running beside is stopped first.
-  trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$WORK"' EXIT
+  trap 'stop_jobs; rm -rf "$WORK"' EXIT
   # The libraries are configured for PREFIX and installed below STAGE
   # (DESTDIR), which becomes PREFIX by one rename at the end; the later builds
   # find the earlier ones there.
