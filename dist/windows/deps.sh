@@ -56,6 +56,14 @@ PREFIX="$CACHE/$KEY"
 # A complete prefix carries its list of what was built, written last.
 complete() { [ -f "$PREFIX/share/brelovka-deps/VERSIONS" ]; }
 
+# Ends the builds still running in the background, if any.
+stop_jobs() {
+  local running
+  running=$(jobs -p)
+  [ -z "$running" ] || kill $running 2>/dev/null || true
+  wait || true
+}
+
 # All of it in one function, read whole before it starts: a change to this
 # file during a build does not reach the build.
 main() {
@@ -65,8 +73,8 @@ main() {
   fi
 
   mkdir -p "$CACHE"
-  # One build of a key at a time; a second caller waits and then finds it made.
-  exec 9>"$CACHE/$KEY.lock"
+  # One build at a time; a second caller waits and then finds it made.
+  exec 9>"$CACHE/.lock"
   flock 9
   if complete; then
     echo "$PREFIX"
@@ -79,7 +87,7 @@ main() {
   rm -rf "$CACHE/.build-$KEY".*
   WORK=$(mktemp -d "$CACHE/.build-$KEY.XXXXXX")
   # On the way out, a build still running beside is stopped first.
-  trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$WORK"' EXIT
+  trap 'stop_jobs; rm -rf "$WORK"' EXIT
   # The libraries are configured for PREFIX and installed below STAGE
   # (DESTDIR), which becomes PREFIX by one rename at the end; the later builds
   # find the earlier ones there.
@@ -189,8 +197,12 @@ main() {
   # built. Debian's patches touch configure.ac and Makefile.am (link order on
   # Linux, Java), after which make would want autotools to make the tarball's
   # configure and Makefile.in again: all files get one time, so they count as
-  # current, which they are for libintl on Windows. It needs none of the
-  # others, so it is built beside them (its configure runs on one core).
+  # current, which they are for libintl on Windows. Its libintl.h would
+  # replace printf, snprintf and the like by macros of its own, for the
+  # numbered arguments (%1$s) that Windows' printf lacks, and so break
+  # std::snprintf in C++: our catalogues number no arguments, and the
+  # header is told that printf has them. It needs none of the others, so it
+  # is built beside them (its configure runs on one core).
   build_intl() {
     find "$SRC_GETTEXT" -exec touch -h -d "@$(date +%s)" {} +
     mkdir -p "$WORK/build-intl"
@@ -199,10 +211,11 @@ main() {
         CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix \
         --enable-shared --disable-static --enable-threads=windows --disable-java --disable-csharp \
         --disable-libasprintf --disable-c++ --disable-openmp --disable-rpath --without-libiconv-prefix \
-        --without-emacs --without-bzip2 --without-xz >"$WORK/intl.configure.log" 2>&1) ||
+        --without-emacs --without-bzip2 --without-xz gt_cv_func_printf_posix=yes \
+        >"$WORK/intl.configure.log" 2>&1) ||
       { tail -40 "$WORK/intl.configure.log" >&2; return 1; }
     make -C "$WORK/build-intl/intl" -j"$JOBS" >"$WORK/intl.build.log" 2>&1 || { tail -40 "$WORK/intl.build.log" >&2; return 1; }
-    make -C "$WORK/build-intl/intl" install DESTDIR="$WORK/destdir" >/dev/null
+    make -C "$WORK/build-intl/intl" install DESTDIR="$WORK/destdir" >"$WORK/intl.install.log" 2>&1
     licence libintl "$SRC_GETTEXT/gettext-runtime/intl/COPYING.LIB"
   }
   step "building libintl (beside the others)"
