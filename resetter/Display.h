@@ -4,6 +4,7 @@
 #pragma once
 
 // Opens the display for FLTK, which would otherwise end the program itself
-// when there is none; on failure says why on stderr, `program` first, and
-// returns false. Windows always has one.
+// when there is none (or no face to draw with); on failure says why on
+// stderr, `program` first, and returns false. Windows always has one, and
+// its face.
 bool OpenDisplay(const char* program);

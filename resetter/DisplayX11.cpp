@@ -1,14 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Cistomat's display on Linux (resetter/Display.h): the X server DISPLAY names.
+// Cistomat's display on Linux (resetter/Display.h): the X server DISPLAY names,
+// and a face to draw with, which fontconfig finds.
 #include "resetter/Display.h"
 
 #include <FL/Fl.H>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 // Last: X11's headers define Button1 and Button2 as macros.
 #include <FL/x.H>
+
+namespace {
+
+// Whether fontconfig knows any face at all. Without one the toolkit can draw
+// neither the window's buttons nor an error box, and it ends the program with
+// a line of its own.
+bool AnyFace()
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* file = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+    FcFontSet* faces = pattern && file ? FcFontList(nullptr, pattern, file) : nullptr;
+    const bool any = faces && faces->nfont > 0;
+    if (faces) FcFontSetDestroy(faces);
+    if (file) FcObjectSetDestroy(file);
+    if (pattern) FcPatternDestroy(pattern);
+    return any;
+}
+
+} // namespace
 
 bool OpenDisplay(const char* program)
 {
@@ -20,6 +41,13 @@ bool OpenDisplay(const char* program)
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "%s: cannot open display %s\n", program, name);
+        return false;
+    }
+    if (!AnyFace()) {
+        XCloseDisplay(display);
+        std::fprintf(stderr,
+                     "%s: no font is installed, so the window cannot be drawn (Debian's fonts-dejavu-core has one)\n",
+                     program);
         return false;
     }
     fl_open_display(display);

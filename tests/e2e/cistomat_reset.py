@@ -3,10 +3,11 @@
 Zuvez!!!! button writes the default list (students 17 to 13, scores 25000 down
 to 5000); the game's screen does not change by itself, but the next key on the
 top list reads the file again and shows the new list. Konec ends cistomat.
+With no font at all it says so in one line and ends with status 1.
 Usage: cistomat_reset.py brelovka cistomat"""
 import os
 
-from brelovka_e2e import (CISTOMAT_CAPTION, check, diff_count, file_size, hex_bytes, is_toplist,
+from brelovka_e2e import (CISTOMAT_CAPTION, check, diff_count, file_size, folder_state, hex_bytes, is_toplist,
                           prepare_folder, run, toplist_entries, write_toplist)
 
 
@@ -61,6 +62,20 @@ def journey(j):
     j.expect_screen(10, "menu", j.is_main_menu, "Esc on the top list did not show the main menu")
     j.press("Escape")
     j.wait_game_exit(15)
+
+    # With no face at all (fontconfig told of no font folder) cistomat can
+    # draw nothing: it says so in one line and ends, its files untouched.
+    conf = j.path("no-fonts.conf")
+    with open(conf, "w") as f:
+        f.write('<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' % j.path("fc-cache"))
+    before = folder_state(folder)
+    program = j.start(j.cistomat, ["--data-dir", folder], {"FONTCONFIG_FILE": conf})
+    j.wait_exit(program, 15, status=1)
+    lines = [line for line in program.log_text().splitlines() if line.startswith("cistomat:")]
+    check(lines == ["cistomat: no font is installed, so the window cannot be drawn "
+                    "(Debian's fonts-dejavu-core has one)"], "cistomat without a font said %r" % lines)
+    check(j.window_count(CISTOMAT_CAPTION) == 0, "cistomat without a font made a window")
+    check(folder_state(folder) == before, "cistomat without a font changed the folder")
 
 
 run("cistomat_reset", journey)
