@@ -25,6 +25,20 @@ void SetFont(TCanvas& canvas, TColor color, int size)
     canvas.Font.Size = size;
 }
 
+// A notice over the playfield, a yellow heading and a white line, on black so
+// that nothing of the playfield shows through; the canvas's brush is clear
+// again after it.
+void PaintNotice(TCanvas& canvas, int headingX, const std::string& heading, int lineX, const std::string& line)
+{
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = clBlack;
+    SetFont(canvas, clYellow, 18);
+    canvas.TextOut(headingX, 96, heading);
+    SetFont(canvas, clWhite, 12);
+    canvas.TextOut(lineX, 126, line);
+    canvas.Brush.Style = bsClear;
+}
+
 } // namespace
 
 void TForm1::scr1()
@@ -161,25 +175,8 @@ void TForm1::PaintPlayfield()
         canvas.Font.Color = clWhite;
         canvas.TextOut(60, 440, _("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"));
     }
-    if (Paused) {
-        // On black, so that nothing of the playfield shows through the notice.
-        canvas.Brush.Style = bsSolid;
-        canvas.Brush.Color = clBlack;
-        SetFont(canvas, clYellow, 18);
-        canvas.TextOut(270, 96, _(" PAUZA "));
-        SetFont(canvas, clWhite, 12);
-        canvas.TextOut(130, 126, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));
-        canvas.Brush.Style = bsClear;
-    }
-    if (WaitingAfterReplay()) {
-        canvas.Brush.Style = bsSolid;
-        canvas.Brush.Color = clBlack;
-        SetFont(canvas, clYellow, 18);
-        canvas.TextOut(220, 96, _(" KONEC ZÁZNAMU "));
-        SetFont(canvas, clWhite, 12);
-        canvas.TextOut(220, 126, _(" Pro konec stiskni klávesu "));
-        canvas.Brush.Style = bsClear;
-    }
+    if (Paused) PaintNotice(canvas, 270, _(" PAUZA "), 130, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));
+    if (WaitingAfterReplay()) PaintNotice(canvas, 220, _(" KONEC ZÁZNAMU "), 220, _(" Pro konec stiskni klávesu "));
     canvas.Release();
     DXDraw1.Flip();
 }
