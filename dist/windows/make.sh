@@ -26,10 +26,16 @@ WINDOWS_PACKAGES=(
 )
 
 # cross_build PREFIX: configures and builds the two programs and the
-# catalogues for Windows, with the libraries of PREFIX.
+# catalogues for Windows, with the libraries of PREFIX. Unless the last
+# configure succeeded with the same PREFIX (deps.prefix), the build is
+# configured afresh: its cache would hold paths into another prefix.
 cross_build() {
-  cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE="$HERE/toolchain.cmake" \
+  local fresh=(--fresh) stamp="$WINDOWS_BUILD/deps.prefix"
+  [ "$(cat "$stamp" 2>/dev/null)" != "$1" ] || fresh=()
+  rm -f "$stamp"
+  cmake "${fresh[@]}" -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE="$HERE/toolchain.cmake" \
     -DBRELOVKA_WINDOWS_DEPS="$1" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF -DBRELOVKA_BENCH=OFF >/dev/null
+  echo "$1" >"$stamp"
   cmake --build "$WINDOWS_BUILD" -j"$(nproc)" | { grep -v '^\[.*\] Built target' || true; }
   [ "${PIPESTATUS[0]}" = 0 ]
 }
