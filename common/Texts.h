@@ -8,10 +8,10 @@
 // "brelovka-runtime" (po/runtime/LANG.po), and RN_("...") only marks it.
 #pragma once
 
-#include <libintl.h>
-
 #include <initializer_list>
 #include <string>
+
+#include <libintl.h>
 
 // GNU libintl of a system without numbered printf arguments (Windows) puts its
 // own printf family in place of the C library's under the same names, which
