@@ -3,6 +3,7 @@
 
 #include "common/DataFolder.h"
 #include "common/Language.h"
+#include "common/Texts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,52 +24,60 @@ std::string Joined(const std::vector<std::string>& list)
 CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted)
 {
     CommandLine line;
-    auto wrong = [&](const std::string& why) {
+    auto wrong = [&](const char* text, const std::string& item = "", const std::string& other = "") {
         line.action = CommandLine::Wrong;
-        line.error = why;
-        return line;
+        line.errorText = text;
+        line.errorItems[0] = item;
+        line.errorItems[1] = other;
+        line.error = Filled(text, {item, other});
+        return false;
     };
     bool help = false, version = false;
     const std::vector<std::string> languages = AvailableLanguages();
     auto language = [&](const std::string& name) {
-        if (name.empty()) return wrong("option '--lang' needs a language");
+        if (name.empty()) return wrong(RN_("option '--lang' needs a language"));
         const std::string language = LanguageOfName(name, languages);
-        if (language.empty()) return wrong("unknown language '" + name + "' (there are: " + Joined(languages) + ")");
+        if (language.empty()) return wrong(RN_("unknown language '%s' (there are: %s)"), name, Joined(languages));
         line.language = language;
         line.languageGiven = true;
-        return line;
+        return true;
     };
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else if (arg == "--data-dir") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong("option '--data-dir' needs a folder");
-            line.dataDir = argv[++i];
-        } else if (arg.compare(0, 11, "--data-dir=") == 0) {
-            if (arg.size() == 11) return wrong("option '--data-dir' needs a folder");
-            line.dataDir = arg.substr(11);
-        } else if (arg == "--lang") {
-            if (i + 1 >= argc) return wrong("option '--lang' needs a language");
-            if (language(argv[++i]).action == CommandLine::Wrong) return line;
-        } else if (arg.compare(0, 7, "--lang=") == 0) {
-            if (language(arg.substr(7)).action == CommandLine::Wrong) return line;
-        } else if ((accepted & GameOptions) && (arg == "--verify" || arg == "--replay")) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong("option '" + arg + "' needs a replay file");
-            if (line.action != CommandLine::Run) return wrong("only one of --verify and --replay");
-            line.action = arg == "--verify" ? CommandLine::Verify : CommandLine::Replay;
-            line.replayFile = argv[++i];
-        } else if ((accepted & GameOptions) && arg == "--no-demo") {
-            line.noDemo = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return wrong("unknown option '" + arg + "'");
-        } else {
-            return wrong("unexpected argument '" + arg + "'");
+    auto read = [&] {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "-h" || arg == "--help") {
+                help = true;
+            } else if (arg == "--version") {
+                version = true;
+            } else if (arg == "--data-dir") {
+                if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong(RN_("option '--data-dir' needs a folder"));
+                line.dataDir = argv[++i];
+            } else if (arg.compare(0, 11, "--data-dir=") == 0) {
+                if (arg.size() == 11) return wrong(RN_("option '--data-dir' needs a folder"));
+                line.dataDir = arg.substr(11);
+            } else if (arg == "--lang") {
+                if (i + 1 >= argc) return wrong(RN_("option '--lang' needs a language"));
+                if (!language(argv[++i])) return false;
+            } else if (arg.compare(0, 7, "--lang=") == 0) {
+                if (!language(arg.substr(7))) return false;
+            } else if ((accepted & GameOptions) && (arg == "--verify" || arg == "--replay")) {
+                if (i + 1 >= argc || argv[i + 1][0] == '\0') return wrong(RN_("option '%s' needs a replay file"), arg);
+                if (line.action != CommandLine::Run) return wrong(RN_("only one of --verify and --replay"));
+                line.action = arg == "--verify" ? CommandLine::Verify : CommandLine::Replay;
+                line.replayFile = argv[++i];
+            } else if ((accepted & GameOptions) && arg == "--no-demo") {
+                line.noDemo = true;
+            } else if (!arg.empty() && arg[0] == '-') {
+                return wrong(RN_("unknown option '%s'"), arg);
+            } else {
+                return wrong(RN_("unexpected argument '%s'"), arg);
+            }
         }
-    }
+        return true;
+    };
+    const bool right = read();
     if (!line.languageGiven) line.language = SystemLanguage(languages);
+    if (!right) return line;
     if (help)
         line.action = CommandLine::Help;
     else if (version)
@@ -80,10 +89,14 @@ const char* ProjectVersion() { return BRELOVKA_VERSION; }
 
 namespace {
 
+// The help's own texts, translated when printed: a program's ProgramHelp
+// marks its texts with RN_, and so may be a constant.
+const char* Translated(const char* text) { return text && *text ? R_(text) : text; }
+
 void PrintUsage(std::FILE* to, const ProgramHelp& help)
 {
-    std::fprintf(to, "Usage: %s [--data-dir DIR] [--lang LANG]%s\n", help.name, help.runOptions ? help.runOptions : "");
-    if (help.usage) std::fprintf(to, "%s", help.usage);
+    std::fprintf(to, R_("Usage: %s [--data-dir DIR] [--lang LANG]%s\n"), help.name, help.runOptions ? help.runOptions : "");
+    if (help.usage) std::fprintf(to, "%s", Translated(help.usage));
     std::fprintf(to, "       %s --help | --version\n", help.name);
 }
 
@@ -100,36 +113,37 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
         std::fprintf(out, "%s %s\n", help.name, ProjectVersion());
         return 0;
     case CommandLine::Wrong:
-        std::fprintf(err, "%s: %s\n", help.name, line.error.c_str());
+        std::fprintf(err, "%s: %s\n", help.name, Filled(R_(line.errorText), {line.errorItems[0], line.errorItems[1]}).c_str());
         PrintUsage(err, help);
-        std::fprintf(err, "Try '%s --help' for more.\n", help.name);
+        std::fprintf(err, R_("Try '%s --help' for more.\n"), help.name);
         return 2;
     case CommandLine::Help:
         break;
     }
     PrintUsage(out, help);
-    std::fprintf(out, "\n%s\n\n", help.summary);
+    std::fprintf(out, "\n%s\n\n", Translated(help.summary));
     std::fprintf(out,
-                 "Options:\n"
-                 "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
-                 "                  menu pictures in DIR (made when missing)\n"
-                 "  --lang LANG     the language of the texts and menu pictures: %s\n"
-                 "                  (in any case, also as a locale name: EN, en_US)\n"
-                 "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
-                 "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
-                 "  -h, --help      print this help and exit\n"
-                 "  --version       print the version and exit\n",
+                 R_("Options:\n"
+                    "  --data-dir DIR  keep the settings, the top list, the saved game and the\n"
+                    "                  menu pictures in DIR (made when missing)\n"
+                    "  --lang LANG     the language of the texts and menu pictures: %s\n"
+                    "                  (in any case, also as a locale name: EN, en_US)\n"
+                    "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
+                    "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
+                    "  -h, --help      print this help and exit\n"
+                    "  --version       print the version and exit\n"),
                  Joined(AvailableLanguages()).c_str());
-    if (help.options) std::fprintf(out, "%s", help.options);
+    if (help.options) std::fprintf(out, "%s", Translated(help.options));
     std::fprintf(out, "\n");
-    std::fprintf(out, "%s\n", help.body);
+    std::fprintf(out, "%s\n", Translated(help.body));
     std::string folder;
     try {
         folder = DataFolderPath(line.dataDir);
     } catch (const std::exception& e) {
-        folder = std::string("none: ") + e.what();
+        folder = std::string(R_("none: ")) + e.what();
     }
-    std::fprintf(out, "Data folder: %s\n", folder.c_str());
-    std::fprintf(out, "Language: %s (%s)\n", line.language.c_str(), line.languageGiven ? "--lang" : "from the locale");
+    std::fprintf(out, R_("Data folder: %s\n"), folder.c_str());
+    std::fprintf(out, R_("Language: %s (%s)\n"), line.language.c_str(),
+                 line.languageGiven ? "--lang" : R_("from the locale"));
     return 0;
 }

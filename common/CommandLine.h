@@ -12,7 +12,9 @@ struct CommandLine {
     std::string dataDir;        // --data-dir DIR; empty when not given
     std::string language;       // --lang LANG, else the one that the locale asks for
     bool languageGiven = false; // whether --lang chose it
-    std::string error;          // what was wrong, for Wrong
+    std::string error;          // what was wrong, for Wrong, in English
+    const char* errorText = ""; // the same before its items, a marked runtime text
+    std::string errorItems[2];  // what its %s stand for
     std::string replayFile;     // --verify FILE or --replay FILE
     bool noDemo = false;        // --no-demo
 };
@@ -23,7 +25,8 @@ enum : unsigned { GameOptions = 1 };
 // Reads "--data-dir DIR" (or "--data-dir=DIR"), "--lang LANG" (or
 // "--lang=LANG"), "-h"/"--help" and "--version", with `accepted` also the
 // game's options. Anything else, an option without its folder or file, or a
-// language that has no catalogue, is Wrong.
+// language that has no catalogue, is Wrong. The language is found for a Wrong
+// line too, so that its error can be told in it.
 CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned accepted = 0);
 
 // The version of the project, as CMake's project() gives it.
@@ -42,6 +45,8 @@ struct ProgramHelp {
 // Answers a command line that does not run the program: the help (with the
 // data folder and the language in use) or the version on `out` with status 0, a wrong option
 // and the usage on `err` with status 2. Returns -1 for a command line that
-// runs the program.
+// runs the program. The texts are in the language in use (UseLanguage), the
+// version line the same in every language. `help`'s texts are marked runtime
+// texts (RN_), translated here.
 int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FILE* out = stdout,
                       std::FILE* err = stderr);

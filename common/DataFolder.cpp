@@ -8,6 +8,7 @@
 #include "common/LittleEndian.h"
 #include "common/Random.h"
 #include "common/RecordFile.h"
+#include "common/Texts.h"
 #include "common/TopList.h"
 
 #include <vector>
@@ -28,7 +29,7 @@ void MakeFolders(const std::string& folder)
             try {
                 MakeFolder(part);
             } catch (const EInOutError& e) {
-                if (!IsFolder(part)) throw Exception("Cannot create the folder " + folder + ": " + e.what());
+                if (!IsFolder(part)) throw Exception(Filled(R_("Cannot create the folder %s: %s"), {folder, e.what()}));
             }
         }
         if (slash == std::string::npos) break;
@@ -45,7 +46,7 @@ void WriteWhole(const std::string& folder, const std::string& name, size_t recor
         file.Test();
         file.Commit();
     } catch (const std::exception& e) {
-        throw Exception("Cannot write " + folder + "/" + name + ": " + e.what());
+        throw Exception(Filled(R_("Cannot write %s: %s"), {folder + "/" + name, e.what()}));
     }
 }
 
@@ -63,7 +64,7 @@ void PrepareDataFolder(const std::string& folder)
     try {
         ChangeFolder(folder);
     } catch (const EInOutError& e) {
-        throw Exception("Cannot enter the folder " + folder + ": " + e.what());
+        throw Exception(Filled(R_("Cannot enter the folder %s: %s"), {folder, e.what()}));
     }
     // The game and cistomat may start together: one fills in, the other finds it done.
     FolderChangeLock lock(".", "fill in");
@@ -79,7 +80,7 @@ void PrepareDataFolder(const std::string& folder)
         try {
             WriteTopList(TopListFileName, DefaultTopList());
         } catch (const std::exception& e) {
-            throw Exception("Cannot write " + folder + "/" + TopListFileName + ": " + e.what());
+            throw Exception(Filled(R_("Cannot write %s: %s"), {folder + "/" + TopListFileName, e.what()}));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "common/DataFolder.h"
 
 #include "common/Exception.h"
+#include "common/Texts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ std::string DefaultDataFolder()
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/brelovka";
     const char* home = std::getenv("HOME");
     if (!home || home[0] == '\0')
-        throw Exception("HOME is not set, so there is no folder for the game's files (give one with --data-dir DIR)");
+        throw Exception(R_("HOME is not set, so there is no folder for the game's files (give one with --data-dir DIR)"));
     return std::string(home) + "/.local/share/brelovka";
 }
 

@@ -7,6 +7,7 @@
 #include "common/DataFolder.h"
 
 #include "common/Exception.h"
+#include "common/Texts.h"
 #include "common/Files.h"
 #include "common/Utf16.h"
 
@@ -24,8 +25,8 @@ std::string DefaultDataFolder()
     if (!program.empty() && KindOf(beside + "/" + PortableMarker) == FileKind::Regular) return beside;
     wchar_t appData[MAX_PATH];
     if (SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appData) != S_OK)
-        throw Exception("Windows names no application data folder, so there is no folder for the game's files "
-                        "(give one with --data-dir DIR)");
+        throw Exception(R_("Windows names no application data folder, so there is no folder for the game's files "
+                           "(give one with --data-dir DIR)"));
     return Narrow(appData) + "/brelovka";
 }
 

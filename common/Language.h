@@ -2,14 +2,18 @@
 // The language of the texts and the menu pictures. The Czech texts are the
 // game's own and the message ids of the catalogues (GNU gettext, domain
 // "brelovka"); every other language is a catalogue po/LANG.po, built into
-// locale/LANG/LC_MESSAGES/brelovka.mo, and a folder of menu pictures.
+// locale/LANG/LC_MESSAGES/brelovka.mo, and a folder of menu pictures. The
+// runtime texts (help, errors) are English message ids of a second domain,
+// "brelovka-runtime", whose catalogues (brelovka-runtime.mo beside them) are
+// the other way round: Czech has one, English needs none.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// The game's own language: the message ids themselves, no catalogue.
+// The game's own language: the message ids themselves, no catalogue of the
+// domain "brelovka".
 inline constexpr const char* OwnLanguage = "cs";
 
 // The folder of the compiled catalogues: share/locale beside the installed
@@ -40,7 +44,7 @@ std::string SystemLanguage(const std::vector<std::string>& available);
 std::string LanguageOfName(const std::string& name, const std::vector<std::string>& available);
 
 // Makes the texts of `language` (one of AvailableLanguages(folder)) the ones
-// that gettext gives from now on. Touches LC_MESSAGES only, never the
+// that gettext gives from now on, in both domains. Touches LC_MESSAGES only, never the
 // locale's number format, and works whether or not a locale of that language
 // is installed on the machine.
 void UseLanguage(const std::string& language, const std::string& folder = LocaleFolder());

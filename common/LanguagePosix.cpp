@@ -26,8 +26,10 @@ std::string SystemLanguage(const std::vector<std::string>& available)
 
 void SwitchCatalogues(const std::string& language, const std::string& folder)
 {
-    bindtextdomain(BRELOVKA_TEXT_DOMAIN, folder.c_str());
-    bind_textdomain_codeset(BRELOVKA_TEXT_DOMAIN, "UTF-8");
+    for (const char* domain : {BRELOVKA_TEXT_DOMAIN, BRELOVKA_RUNTIME_DOMAIN}) {
+        bindtextdomain(domain, folder.c_str());
+        bind_textdomain_codeset(domain, "UTF-8");
+    }
     // gettext looks at LANGUAGE only under a locale other than C, and the
     // player's own locale may not be installed here: then C.UTF-8, which
     // every glibc has. Only the messages' category changes, so numbers keep

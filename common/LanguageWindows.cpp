@@ -33,8 +33,10 @@ std::string SystemLanguage(const std::vector<std::string>& available)
 
 void SwitchCatalogues(const std::string& language, const std::string& folder)
 {
-    wbindtextdomain(BRELOVKA_TEXT_DOMAIN, Wide(folder).c_str());
-    bind_textdomain_codeset(BRELOVKA_TEXT_DOMAIN, "UTF-8");
+    for (const char* domain : {BRELOVKA_TEXT_DOMAIN, BRELOVKA_RUNTIME_DOMAIN}) {
+        wbindtextdomain(domain, Wide(folder).c_str());
+        bind_textdomain_codeset(domain, "UTF-8");
+    }
     // libintl takes the language from the environment, LC_ALL first; the
     // C runtime's own locale does not change.
     _putenv_s("LC_ALL", language.c_str());

@@ -9,6 +9,7 @@
 #include "common/Exception.h"
 #include "common/FolderLock.h"
 #include "common/StartUpTimes.h"
+#include "common/Texts.h"
 #include "game/Form1.h"
 #include "game/Replays.h"
 #include "game/SavedGame.h"
@@ -19,8 +20,8 @@ namespace {
 
 const ProgramHelp Help = {
     "brelovka",
-    "Brelovka vs K7.B: catch the good grades, shoot the bad ones down.",
-    "Keys:\n"
+    RN_("Brelovka vs K7.B: catch the good grades, shoot the bad ones down."),
+    RN_("Keys:\n"
     "  Up, Down     move the cursor in the menus; during a game Up fires a rocket\n"
     "  Left, Right  choose a student, or the starting speed; during a game move the student\n"
     "  Enter        choose the entry\n"
@@ -29,13 +30,13 @@ const ProgramHelp Help = {
     "  Alt+Enter    full screen or window\n"
     "Gamepad: d-pad or stick as the arrows, A as Enter (and fire), B as Esc,\n"
     "  Start suspends a game and goes on with it, Back as Space, RB fires.\n"
-    "Watching a replay: Space four times as fast and back, Esc ends it.\n",
-    "       brelovka --verify FILE | --replay FILE\n",
-    "  --verify FILE   play the replay FILE headless as fast as it goes, print its\n"
+    "Watching a replay: Space four times as fast and back, Esc ends it.\n"),
+    RN_("       brelovka --verify FILE | --replay FILE\n"),
+    RN_("  --verify FILE   play the replay FILE headless as fast as it goes, print its\n"
     "                  result and whether it matches (status 0; 1 if not; 2 when\n"
     "                  FILE is no replay)\n"
     "  --replay FILE   watch the replay FILE in the window\n"
-    "  --no-demo       no demo game after 30 s on the main menu\n",
+    "  --no-demo       no demo game after 30 s on the main menu\n"),
     " [--no-demo]",
 };
 
@@ -45,7 +46,11 @@ int main(int argc, char** argv)
 {
     const ProgramStart start(argc, argv);
     const CommandLine line = ParseCommandLine(start.Count(), start.Arguments(), GameOptions);
+    // The lines of a verified replay are the same in every language.
     if (line.action == CommandLine::Verify) return VerifyReplayFile(line.replayFile, stdout, stderr);
+    // The Czech texts are the game's own, but --help and the errors are
+    // written in English and have a Czech catalogue.
+    UseLanguage(line.language);
     if (line.action != CommandLine::Run && line.action != CommandLine::Replay) return AnswerCommandLine(line, Help);
     Replay watched;
     if (line.action == CommandLine::Replay) {
@@ -57,8 +62,6 @@ int main(int argc, char** argv)
         }
     }
 
-    // The game's own texts need no catalogue.
-    if (line.language != OwnLanguage) UseLanguage(line.language);
     TSystemClock clock;
     TApplication Application(clock);
     Application.AppId = "io.github.brelovka.brelovka"; // dist/io.github.brelovka.brelovka.desktop
@@ -99,7 +102,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!LockDataFolder(".")) {
-        const Exception busy("Brelovka already runs in this folder");
+        const Exception busy(R_("Brelovka already runs in this folder"));
         std::fprintf(stderr, "%s: %s.\n", Help.name, busy.what());
         Application.ShowException(busy);
         return 1;

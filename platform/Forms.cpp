@@ -4,6 +4,7 @@
 #include "common/Exception.h"
 #include "common/Files.h"
 #include "common/StartUpTimes.h"
+#include "common/Texts.h"
 #include "platform/DXDraw.h"
 #include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
@@ -56,7 +57,7 @@ void TApplication::Initialize()
     if (!sdlStarted_) {
         const std::string display = ChooseVideoDriver(AppId);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            throw EDisplayMissing("cannot open " + display + ": " + SDL_GetError());
+            throw EDisplayMissing(Filled(R_("cannot open %s: %s"), {display, SDL_GetError()}));
         sdlStarted_ = true;
         InstallEndSignals();
         StartUpTimes::Ends("display");

@@ -5,6 +5,8 @@
 #include "platform/Forms.h"
 #include "platform/SdlInternal.h"
 
+#include "common/Texts.h"
+
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/prctl.h>
@@ -24,15 +26,15 @@ constexpr unsigned long kTimerSlackNs = 20000;
 std::string ChooseVideoDriver(const std::string& appId)
 {
     // Left to itself, SDL would fall back to a driver that shows nothing.
-    std::string display = "the display";
+    std::string display = R_("the display");
     if (!SDL_getenv("SDL_VIDEODRIVER")) {
         const char* x11 = SDL_getenv("DISPLAY");
         const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
         const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
-        if (!hasX11 && !hasWayland) throw EDisplayMissing("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        if (!hasX11 && !hasWayland) throw EDisplayMissing(R_("no display: neither DISPLAY nor WAYLAND_DISPLAY is set"));
         SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
-        display = hasX11 ? std::string("display ") + x11 : std::string("Wayland display ") + wayland;
-        if (hasX11 && hasWayland) display += std::string(" or Wayland display ") + wayland;
+        display = hasX11 ? Filled(R_("display %s"), {x11}) : Filled(R_("Wayland display %s"), {wayland});
+        if (hasX11 && hasWayland) display = Filled(R_("%s or Wayland display %s"), {display, wayland});
     }
     if (!appId.empty()) {
         setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);

@@ -2,13 +2,14 @@
 // The platform's system-specific part on Windows (platform/System.h).
 #include "platform/System.h"
 
+#include "common/Texts.h"
 #include "common/Utf16.h"
 
 #include <windows.h>
 
 #include <timeapi.h>
 
-std::string ChooseVideoDriver(const std::string&) { return "the display"; }
+std::string ChooseVideoDriver(const std::string&) { return R_("the display"); }
 
 // Windows wakes sleepers on its timer tick, 15.6 ms unless asked for 1 ms.
 void SharpenTimers() { timeBeginPeriod(1); }

@@ -3,6 +3,8 @@
 // and a face to draw with, which fontconfig finds.
 #include "resetter/Display.h"
 
+#include "common/Texts.h"
+
 #include <FL/Fl.H>
 #include <fontconfig/fontconfig.h>
 
@@ -35,18 +37,18 @@ bool OpenDisplay(const char* program)
 {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) {
-        std::fprintf(stderr, "%s: no display: DISPLAY is not set\n", program);
+        std::fprintf(stderr, R_("%s: no display: DISPLAY is not set\n"), program);
         return false;
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        std::fprintf(stderr, "%s: cannot open display %s\n", program, name);
+        std::fprintf(stderr, R_("%s: cannot open display %s\n"), program, name);
         return false;
     }
     if (!AnyFace()) {
         XCloseDisplay(display);
         std::fprintf(stderr,
-                     "%s: no font is installed, so the window cannot be drawn (Debian's fonts-dejavu-core has one)\n",
+                     R_("%s: no font is installed, so the window cannot be drawn (Debian's fonts-dejavu-core has one)\n"),
                      program);
         return false;
     }

@@ -19,18 +19,18 @@ namespace {
 
 ProgramHelp Help = {
     "cistomat",
-    "Cistomat: puts the default top five into Brelovka's data folder.",
+    RN_("Cistomat: puts the default top five into Brelovka's data folder."),
     "",
 };
 
 // The buttons as the window names them in the language in use.
 std::string ButtonsHelp()
 {
-    char text[256];
+    char text[512];
     std::snprintf(text, sizeof text,
-                  "Buttons:\n"
-                  "  %-9s  write the default top five (students 17 to 13, 25000 down to 5000)\n"
-                  "  %-9s  close the window\n",
+                  R_("Buttons:\n"
+                     "  %-9s  write the default top five (students 17 to 13, 25000 down to 5000)\n"
+                     "  %-9s  close the window\n"),
                   _("Zuvez!!!!"), _("Konec"));
     return text;
 }
@@ -41,8 +41,9 @@ int main(int argc, char** argv)
 {
     const ProgramStart start(argc, argv);
     const CommandLine line = ParseCommandLine(start.Count(), start.Arguments());
-    // The game's own texts need no catalogue.
-    if (line.language != OwnLanguage) UseLanguage(line.language);
+    // The Czech texts are the program's own, but --help and the errors are
+    // written in English and have a Czech catalogue.
+    UseLanguage(line.language);
     const std::string buttons = ButtonsHelp();
     Help.body = buttons.c_str();
     if (line.action != CommandLine::Run) return AnswerCommandLine(line, Help);

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which language the environment and the command line choose, which languages
-// a folder of catalogues offers, and which menu picture a language shows.
+// a folder of catalogues offers, which menu picture a language shows, and
+// that the runtime texts (help, errors) come in the language in use.
 #include "TestSupport.h"
 
 #include "common/CommandLine.h"
 #include "common/DataFolder.h"
 #include "common/GameData.h"
 #include "common/Language.h"
+#include "common/Texts.h"
 
 #include <sys/stat.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include <map>
 #include <string>
@@ -152,6 +158,63 @@ TEST(CommandLineLanguageTest, LangOverridesTheLocaleAndTakesOnlyALanguageThereIs
             EXPECT_EQ(line.language, c.language);
             EXPECT_EQ(line.languageGiven, c.given);
         }
+    }
+}
+
+// Each case switches the language of the whole process; afterwards it is
+// left untranslated again, as the other tests expect it.
+class RuntimeTextsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        std::setlocale(LC_MESSAGES, "C");
+        unsetenv("LANGUAGE");
+        textdomain(BRELOVKA_TEXT_DOMAIN);
+    }
+};
+
+// What AnswerCommandLine writes to its error stream.
+std::string ErrorLines(const CommandLine& line, const ProgramHelp& help)
+{
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(AnswerCommandLine(line, help, stdout, err), 2);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;) text += char(c);
+    std::fclose(err);
+    return text;
+}
+
+TEST_F(RuntimeTextsTest, AreCzechInCzechAndAsWrittenInEnglish)
+{
+    const char* const argv[] = {"cistomat", "--bogus"};
+    const CommandLine line = ParseCommandLine(2, argv);
+    ASSERT_EQ(line.action, CommandLine::Wrong);
+    EXPECT_EQ(line.error, "unknown option '--bogus'");
+    const ProgramHelp help = {"cistomat", "", ""};
+    struct Case {
+        const char* language;
+        std::string lines;     // the error and the usage
+        std::string folderError; // a translated text with its items
+    } cases[] = {
+        {"cs",
+         "cistomat: neznámá volba '--bogus'\n"
+         "Použití: cistomat [--data-dir SLOŽKA] [--lang JAZYK]\n"
+         "       cistomat --help | --version\n"
+         "Více řekne 'cistomat --help'.\n",
+         "Nelze zapsat /a/b.sav: Disk full"},
+        {"en",
+         "cistomat: unknown option '--bogus'\n"
+         "Usage: cistomat [--data-dir DIR] [--lang LANG]\n"
+         "       cistomat --help | --version\n"
+         "Try 'cistomat --help' for more.\n",
+         "Cannot write /a/b.sav: Disk full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseLanguage(c.language);
+        EXPECT_EQ(ErrorLines(line, help), c.lines);
+        EXPECT_EQ(Filled(R_("Cannot write %s: %s"), {"/a/b.sav", "Disk full"}), c.folderError);
     }
 }
 

@@ -2,8 +2,8 @@
 """The game that ./run.sh builds, as a newcomer meets it: the build steps of
 run.sh itself (its build_programs, into a folder of this journey's own instead
 of build-run/), then that build played in English and in Czech. --help under
-an English locale is English; with --lang en the main menu is the English one
-of docs/screenshots/en, with no locale the Czech one of docs/screenshots, and
+an English locale is English, under none Czech; with --lang en the main menu
+is the English one of docs/screenshots/en, with no locale the Czech one of docs/screenshots, and
 each time Enter Enter starts a game.
 Usage: run_sh_build.py BUILD_FOLDER (kept between runs: a current build is not
 made again)"""
@@ -55,8 +55,11 @@ def journey(j):
     lines = help_lines(j, "en_US.UTF-8")
     check("Language: en (from the locale)" in lines,
           "LANG=en_US.UTF-8 --help does not say English: %s" % lines[-1])
+    check("Keys:" in lines, "LANG=en_US.UTF-8 --help has no English keys: %s" % lines)
+    # No locale is Czech: the runtime texts from the build's Czech catalogue.
     lines = help_lines(j, "C.UTF-8")
-    check("Language: cs (from the locale)" in lines, "--help under no locale is not Czech: %s" % lines[-1])
+    check("Jazyk: cs (podle locale)" in lines, "--help under no locale is not Czech: %s" % lines[-1])
+    check("Klávesy:" in lines, "--help under no locale has no Czech keys: %s" % lines)
 
     j.start_display()
     screenshots = os.path.join(ROOT, "docs", "screenshots")

@@ -29,7 +29,7 @@ expected=(
 )
 for f in menu line new options ok autor; do expected+=("share/brelovka/images/$f.bmp"); done
 for f in menu new options autor; do expected+=("share/brelovka/images/en/$f.bmp"); done
-expected+=(share/locale/en/LC_MESSAGES/brelovka.mo)
+expected+=(share/locale/en/LC_MESSAGES/brelovka.mo share/locale/cs/LC_MESSAGES/brelovka-runtime.mo)
 for size in 16 32 48 64 128 256; do
   for p in brelovka cistomat; do expected+=("share/icons/hicolor/${size}x$size/apps/$p.png"); done
 done
@@ -94,6 +94,8 @@ done
 for p in brelovka cistomat; do
   got=$(LC_ALL= LANGUAGE= LANG=en_US.UTF-8 "$stage/bin/$p" --help | grep '^Language:')
   [ "$got" = "Language: en (from the locale)" ] || fail "installed $p --help under LANG=en_US.UTF-8: $got"
+  got=$(LC_ALL= LANGUAGE= LANG=C.UTF-8 "$stage/bin/$p" --help | grep '^Jazyk:')
+  [ "$got" = "Jazyk: cs (podle locale)" ] || fail "installed $p --help under no locale is not Czech: $got"
 done
 
 for page in brelovka cistomat; do

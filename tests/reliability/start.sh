@@ -54,9 +54,10 @@ cmp -s toplist.sav toplist.before || fail "the top list changed"
 # A second copy on the same folder, also after what looks like a lock file is gone.
 rm -f brelovka.lock
 status=0
-timeout 30 "$game" --data-dir "$dir" 2> second.err || status=$?
+# (With no locale, so in Czech.)
+env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 timeout 30 "$game" --data-dir "$dir" 2> second.err || status=$?
 [ "$status" = 1 ] || fail "the second copy ended with status $status, not 1"
-grep -q "Brelovka already runs in this folder\." second.err || fail "no message: $(cat second.err)"
+grep -q "Brelovka už v této složce běží\." second.err || fail "no message: $(cat second.err)"
 
 # The first one crashes; the kernel lets go of its lock.
 kill -9 "${pids[0]}"

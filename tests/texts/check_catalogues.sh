@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Usage: check_catalogues.sh PO_DIR SOURCE...
-# Extracts the marked texts of the sources (_, N_, P_) and checks every
+# Usage: check_catalogues.sh [--runtime] PO_DIR SOURCE...
+# Extracts the marked texts of the sources (_, N_, P_; with --runtime the
+# English runtime texts, R_ and RN_, and nothing else) and checks every
 # PO_DIR/*.po against them: msgfmt --check passes, and with the texts of
 # today merged in, msgfmt --statistics counts no untranslated and no fuzzy
 # message, and no translation is left over for a text that is gone. So a text
 # marked in the code without its translation fails here. (fit() of the menu
 # pictures' script translates its first argument.)
 set -uo pipefail
+keywords=(-k_ -kN_ -kP_:1,2 -kfit)
+if [ "${1:-}" = --runtime ]; then
+  keywords=(-k -kR_ -kRN_)
+  shift
+fi
 po_dir=$1
 shift
 for tool in xgettext msgmerge msgfmt; do
@@ -15,7 +21,7 @@ for tool in xgettext msgmerge msgfmt; do
 done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-xgettext --from-code=UTF-8 -k_ -kN_ -kP_:1,2 -kfit --no-location -o "$tmp/texts.pot" "$@" ||
+xgettext --from-code=UTF-8 "${keywords[@]}" --no-location -o "$tmp/texts.pot" "$@" ||
   { echo "FAIL: xgettext"; exit 1; }
 status=0
 count=0

@@ -42,7 +42,8 @@ def main():
         program = f"C:/users/{user}/AppData/Local/Programs/Brelovka/brelovka.exe"
 
         def data_folder_line():
-            text = subprocess.run(wine + [program, "--help"], capture_output=True, text=True, timeout=120).stdout
+            # In English whatever language the prefix has.
+            text = subprocess.run(wine + [program, "--lang", "en", "--help"], capture_output=True, text=True, timeout=120).stdout
             lines = [line.strip() for line in text.splitlines() if line.startswith("Data folder: ")]
             return lines[0][len("Data folder: "):] if lines else ""
         roaming = f"C:/users/{user}/AppData/Roaming/brelovka"
