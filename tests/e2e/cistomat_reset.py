@@ -69,7 +69,7 @@ def journey(j):
     with open(conf, "w") as f:
         f.write('<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' % j.path("fc-cache"))
     before = folder_state(folder)
-    program = j.start(j.cistomat, ["--data-dir", folder], {"FONTCONFIG_FILE": conf})
+    program = j.start(j.cistomat, ["--lang", "en", "--data-dir", folder], {"FONTCONFIG_FILE": conf})
     j.wait_exit(program, 15, status=1)
     lines = [line for line in program.log_text().splitlines() if line.startswith("cistomat:")]
     check(lines == ["cistomat: no font is installed, so the window cannot be drawn "

@@ -86,11 +86,12 @@ def journey(j):
     plain = j.path("file")
     write_bytes(plain, b"")
     inside = os.path.join(plain, "brelovka")
-    fails_with_box(j.start(j.brelovka, ["--data-dir", inside]), GAME_BOX_CAPTION,
+    # In English (the runtime's texts follow the language, Czech with no locale).
+    fails_with_box(j.start(j.brelovka, ["--lang", "en", "--data-dir", inside]), GAME_BOX_CAPTION,
                    "brelovka: Cannot create the folder %s: Invalid filename" % inside)
-    fails_with_box(j.start(j.brelovka, [], {"HOME": None, "XDG_DATA_HOME": None}), GAME_BOX_CAPTION,
+    fails_with_box(j.start(j.brelovka, ["--lang", "en"], {"HOME": None, "XDG_DATA_HOME": None}), GAME_BOX_CAPTION,
                    "brelovka: HOME is not set")
-    fails_with_box(j.start(j.cistomat, ["--data-dir", inside]), CISTOMAT_CAPTION,
+    fails_with_box(j.start(j.cistomat, ["--lang", "en", "--data-dir", inside]), CISTOMAT_CAPTION,
                    "cistomat: Cannot create the folder %s: Invalid filename" % inside)
     check(not os.path.exists(inside) and file_size(plain) == 0, "something was written")
 
@@ -99,7 +100,7 @@ def journey(j):
     # cistomat's empty).
     long = plain + "/" + "/".join(["d" * 100] * 50)
     for program, caption in ((j.brelovka, GAME_BOX_CAPTION), (j.cistomat, CISTOMAT_CAPTION)):
-        started = j.start(program, ["--data-dir", long])
+        started = j.start(program, ["--lang", "en", "--data-dir", long])
         box = j.wait_window(caption, 20)
         width = j.window_geometry(box)[0]
         j.log("%s: error box %d pixels wide" % (os.path.basename(program), width))
