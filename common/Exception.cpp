@@ -33,7 +33,9 @@ std::string ErrnoName(int err)
         {EOVERFLOW, "value too large"},
         {EAGAIN, "resource temporarily unavailable"},
         {EOPNOTSUPP, "operation not supported"},
+#ifdef ESTALE // a network file system's: none in the Windows C runtime's codes
         {ESTALE, "stale file handle"},
+#endif
         {ENOTCONN, "not connected"},
         {ENOTEMPTY, "folder not empty"},
         {EMLINK, "too many links"},
