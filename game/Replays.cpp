@@ -122,6 +122,9 @@ Replay DemoReplay() { return DecodeReplay(DemoReplayFile.Data, DemoReplayFile.Si
 
 namespace {
 
+// A replays folder that is not the player's own is said once a run.
+bool replayFolderRefusalSaid = false;
+
 // Writes `bytes` to `path` in the replays folder, made when missing. A folder
 // that is not the player's own is never written into: said once.
 void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -133,12 +136,11 @@ void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& 
     } catch (const EInOutError&) {
     }
     if (!IsOwnFolder(kReplayFolder)) {
-        static bool said = false;
-        if (!said)
+        if (!replayFolderRefusalSaid)
             std::fprintf(stderr,
                          "brelovka: %s is not a real folder (a link, or another kind of file), so no replay is kept\n",
                          kReplayFolder);
-        said = true;
+        replayFolderRefusalSaid = true;
         return;
     }
     try {
@@ -152,6 +154,8 @@ void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 } // namespace
+
+void ForgetReplayFolderRefusal() { replayFolderRefusalSaid = false; }
 
 bool IsOwnReplayName(const std::string& name)
 {

@@ -30,6 +30,9 @@ void KeepEntryReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entr
 // replays of entries not in `list` and its temporaries left by a crash.
 // Throws EInOutError.
 void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TTopList& list);
+// For tests: a replays folder that is not the player's own is said again, as
+// in a new run.
+void ForgetReplayFolderRefusal();
 
 // Whether `name` is a bare name the game gives a file of the replays folder:
 // "last.rpl", "top-" with 32 hex digits and ".rpl", or a temporary of one.

@@ -420,16 +420,18 @@ TEST_F(ReplayTest, AReplaysFolderThatIsALinkIsSaidOnceAndTheGamePlaysOn)
 {
     std::filesystem::create_directory("elsewhere");
     std::filesystem::create_symlink("elsewhere", "replays");
-    const std::string said = InChild([&] {
-        testing::internal::CaptureStderr();
-        for (unsigned seed : {13u, 14u}) {
-            if (form->Screen != ScreenMainMenu) Key(VK_ESCAPE);
-            StartGame();
-            PlayToTheEnd(seed);
-        }
-        const std::string text = testing::internal::GetCapturedStderr();
-        return form->Screen == ScreenTopList && errors.empty() ? text : "the game did not end as ever";
-    });
+    // Not in a child: the dummy sound device's thread may hold the allocator's
+    // lock at a fork, and the child would wait for it for ever.
+    ForgetReplayFolderRefusal();
+    testing::internal::CaptureStderr();
+    for (unsigned seed : {13u, 14u}) {
+        if (form->Screen != ScreenMainMenu) Key(VK_ESCAPE);
+        StartGame();
+        PlayToTheEnd(seed);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_TRUE(errors.empty());
     EXPECT_EQ(said, "brelovka: replays is not a real folder (a link, or another kind of file), so no replay is kept\n");
     EXPECT_EQ(FolderEntries("elsewhere"), std::vector<std::string>{});
 }
