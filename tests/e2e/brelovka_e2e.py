@@ -647,6 +647,23 @@ class Journey:
         self.wait_game_window()
         return self.expect_screen(20, "menu", self.is_main_menu, "the main menu did not come up")
 
+    def start_game_that_enters_at_the_top(self):
+        """A new game at speed 15 in a fresh folder whose top list any result
+        enters first, started up to its playfield: (folder, the top list's
+        path, its bytes before the game)."""
+        folder = self.path("player")
+        prepare_folder(folder)
+        write_bytes(os.path.join(folder, "presetr.sav"), [15, 0])
+        toplist = os.path.join(folder, "toplist.sav")
+        write_toplist(toplist, (5, -1000000), (6, -1000001), (7, -1000002), (8, -1000003), (9, -1000004))
+        before = read_bytes(toplist)
+        self.start_game_to_menu(folder)
+        self.press("Return")
+        self.expect_screen(10, "student-choice", self.is_student_choice, "no student choice")
+        self.press("Return")
+        self.expect_screen(10, "playfield", is_playfield, "no playfield")
+        return folder, toplist, before
+
     def start_cistomat(self, folder, extra_env=None):
         """Starts cistomat with data folder `folder` and waits for its window."""
         self.log("starting cistomat with data folder %s" % folder)

@@ -14,8 +14,8 @@ import os
 import subprocess
 import time
 
-from brelovka_e2e import (check, count_colour, folder_state, is_playfield, is_toplist, prepare_folder,
-                          read_bytes, run, toplist_entries, write_bytes, write_toplist, yellow)
+from brelovka_e2e import (check, count_colour, folder_state, is_playfield, is_toplist, read_bytes, run,
+                          toplist_entries, write_bytes, yellow)
 
 # The idle time before the demo, in place of the game's 30 s.
 DEMO_IDLE_MS = 5000
@@ -51,18 +51,7 @@ def replay_ended(img):
 def journey(j):
     j.env["BRELOVKA_TEST_DEMO_IDLE_MS"] = str(DEMO_IDLE_MS)
     j.start_display()
-    folder = j.path("player")
-    prepare_folder(folder)
-    write_bytes(os.path.join(folder, "presetr.sav"), [15, 0])
-    toplist = os.path.join(folder, "toplist.sav")
-    write_toplist(toplist, (5, -1000000), (6, -1000001), (7, -1000002), (8, -1000003), (9, -1000004))
-    before = read_bytes(toplist)
-    j.start_game_to_menu(folder)
-
-    j.press("Return")
-    j.expect_screen(10, "student-choice", j.is_student_choice, "no student choice")
-    j.press("Return")
-    j.expect_screen(10, "playfield", is_playfield, "no playfield")
+    folder, toplist, before = j.start_game_that_enters_at_the_top()
     changed = lambda: read_bytes(toplist) != before
     # Real keys: right, left and fire, until the game ends by itself.
     for i in range(60):

@@ -4,29 +4,16 @@ stands still, the game ends by itself, its result goes into toplist.sav (still
 five records, 80 bytes) and the top list is shown, its first row, the game's,
 framed.
 Usage: whole_game.py brelovka cistomat"""
-import os
 import time
 
-from brelovka_e2e import (check, count_colour, file_size, hex_bytes, is_toplist, is_playfield, prepare_folder,
-                          read_bytes, run, toplist_entries, write_bytes, write_toplist, yellow)
+from brelovka_e2e import (check, count_colour, file_size, hex_bytes, is_toplist, read_bytes, run, toplist_entries,
+                          yellow)
 
 
 def journey(j):
     j.start_display()
-    folder = j.path("player")
-    prepare_folder(folder)
-    write_bytes(os.path.join(folder, "presetr.sav"), [15, 0])
-    toplist = os.path.join(folder, "toplist.sav")
-    # A list that any result enters at the top: the new entry lands first and
-    # pushes the others down.
-    write_toplist(toplist, (5, -1000000), (6, -1000001), (7, -1000002), (8, -1000003), (9, -1000004))
-    before = read_bytes(toplist)
-    j.start_game_to_menu(folder)
-
-    j.press("Return")
-    j.expect_screen(10, "student-choice", j.is_student_choice, "no student choice")
-    j.press("Return")
-    j.expect_screen(10, "playfield", is_playfield, "no playfield")
+    # The new entry lands first and pushes the others down.
+    folder, toplist, before = j.start_game_that_enters_at_the_top()
     j.log("the game runs; waiting for its end")
 
     check(j.wait_for(90, lambda: read_bytes(toplist) != before, every=0.5),
