@@ -55,7 +55,7 @@ void BM_GameTick(benchmark::State& state)
         KeyState[VK_UP] = true;
         KeyState[VK_RIGHT] = (ticks / 120) % 2 == 0;
         KeyState[VK_LEFT] = !KeyState[VK_RIGHT];
-        if (form.Missed >= 14) form.Missed = 0;
+        if (form.Game.Missed >= 14) form.Game.Missed = 0;
         game.clock.AdvanceMs(16);
         form.Timer.DoTick(game.clock.NowMs());
         ++ticks;

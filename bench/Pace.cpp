@@ -108,7 +108,7 @@ int main(int argc, char** argv)
             waitAt = clock.waitCpu;
         }
         ticks.push_back(clock.Now());
-        if (form.Missed >= 14) form.Missed = 0; // keep the game going
+        if (form.Game.Missed >= 14) form.Game.Missed = 0; // keep the game going
         // The tick's own processor time: the whole tick less its wait for the frame.
         const double cpuBefore = CpuSeconds(), waitBefore = clock.waitCpu;
         onTick(lag);

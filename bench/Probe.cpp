@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     int ticks = 0;
     form.Timer.OnTimer = [&](int lag) {
         KeyState[VK_UP] = true;
-        if (form.Missed >= 14) form.Missed = 0;
+        if (form.Game.Missed >= 14) form.Game.Missed = 0;
         form.TimerTimer(lag);
         if (++ticks >= 300) form.Close();
     };

@@ -4,7 +4,6 @@
 // of a few runs (the whole program's start is timed by verify.sh).
 //   verify_bench FILE [runs]
 #include "game/Form1.h"
-#include "game/Replays.h"
 
 #include <algorithm>
 #include <chrono>

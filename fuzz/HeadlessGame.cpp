@@ -101,10 +101,10 @@ void HeadlessGame::Tick(unsigned held)
 void HeadlessGame::BackToMainMenu()
 {
     form_->Timer.SetEnabled(false);
-    form_->CanResume = false;
-    form_->Screen = ScreenMainMenu;
-    form_->MenuItem = 1;
-    form_->CursorY = 68;
+    form_->View.CanResume = false;
+    form_->View.Screen = ScreenMainMenu;
+    form_->View.MenuItem = 1;
+    form_->View.CursorY = 68;
 }
 
 void WriteFileBytes(const char* path, const uint8_t* data, size_t size)

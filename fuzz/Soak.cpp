@@ -78,13 +78,13 @@ int main(int argc, char** argv)
     };
     // From the main menu to entry `item`, with the cursor keys.
     auto menuEntry = [&](int item) {
-        while (form.MenuItem != item) key(form.MenuItem < item ? VK_DOWN : VK_UP);
+        while (form.View.MenuItem != item) key(form.View.MenuItem < item ? VK_DOWN : VK_UP);
         key(VK_RETURN);
     };
     // Ticks with held keys that change now and then, until the game is left.
     auto play = [&] {
         unsigned held = 0;
-        while (form.Screen == ScreenPlaying && form.Timer.Enabled()) {
+        while (form.View.Screen == ScreenPlaying && form.Timer.Enabled()) {
             if (chance(8)) held = random() % 16;
             game.Tick(held);
             ++ticks;
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
             else if (chance(1500))
                 key(VK_SPACE); // suspend to the top list
         }
-        if (form.Screen == ScreenTopList) key(VK_ESCAPE);
+        if (form.View.Screen == ScreenTopList) key(VK_ESCAPE);
     };
 
     // One of everything first, each screen and each display mode, so that what
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     }
 
     while (elapsed() < seconds && game.Errors.empty()) {
-        if (form.Screen != ScreenMainMenu) key(VK_ESCAPE);
+        if (form.View.Screen != ScreenMainMenu) key(VK_ESCAPE);
         switch (random() % 8) {
         case 0:
         case 1:
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
             play();
             break;
         case 3: // continue, save, or load
-            if (form.CanResume && chance(2)) {
+            if (form.View.CanResume && chance(2)) {
                 menuEntry(3);
                 saved = true;
                 ++saves;
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
                 menuEntry(2);
                 ++loads;
                 play();
-            } else if (form.CanResume) {
+            } else if (form.View.CanResume) {
                 menuEntry(6);
                 play();
             }
@@ -153,11 +153,11 @@ int main(int argc, char** argv)
             for (unsigned n = random() % 12; n > 0; --n) {
                 const uint16_t moves[] = {VK_DOWN, VK_UP, VK_RETURN};
                 key(moves[random() % 3]);
-                if (form.Screen != ScreenOptions) break;
-                if (form.MenuItem == 1 && form.CursorY == 145 && form.SoundOn) key(VK_RETURN);
+                if (form.View.Screen != ScreenOptions) break;
+                if (form.View.MenuItem == 1 && form.View.CursorY == 145 && form.Settings.SoundOn) key(VK_RETURN);
             }
-            if (form.Screen == ScreenOptions && form.SoundOn) {
-                while (form.MenuItem != 1) key(VK_UP);
+            if (form.View.Screen == ScreenOptions && form.Settings.SoundOn) {
+                while (form.View.MenuItem != 1) key(VK_UP);
                 key(VK_RETURN);
             }
             break;

@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     game.BackToMainMenu();
     game.Errors.clear();
-    form.WatchReplay(replay, TForm1::WatchBackToMainMenu, false);
+    form.WatchReplay(replay, ReplayPlay::BackToMainMenu, false);
     // Its first 240 ticks painted (a start that cannot be painted shows at
     // once), then Esc; a shorter one ends by itself after its last frame is
     // held a moment and a half.
     const uint32_t watched = std::min<uint32_t>(replay.Result.Ticks, 240) + 100;
-    for (uint32_t n = 0; form.Play && n < watched; ++n) game.Tick(0);
-    if (form.Play && replay.Result.Ticks > 240) game.Key(VK_ESCAPE);
-    if (form.Play || !game.Errors.empty() || form.Screen != ScreenMainMenu) __builtin_trap();
+    for (uint32_t n = 0; form.Replays.Playing() && n < watched; ++n) game.Tick(0);
+    if (form.Replays.Playing() && replay.Result.Ticks > 240) game.Key(VK_ESCAPE);
+    if (form.Replays.Playing() || !game.Errors.empty() || form.View.Screen != ScreenMainMenu) __builtin_trap();
     return 0;
 }

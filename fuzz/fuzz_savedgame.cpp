@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t keyCount = size - at;
 
     game.BackToMainMenu();
-    game.Form().SoundOn = false;
+    game.Form().Settings.SoundOn = false;
     game.Errors.clear();
-    game.Form().MenuItem = 2; // Nahrát hru
+    game.Form().View.MenuItem = 2; // Nahrát hru
     game.Key(VK_RETURN);
     for (int tick = 0; tick < 300 && game.Form().Timer.Enabled(); ++tick)
         game.Tick(keyCount ? keys[size_t(tick) % keyCount] : 0);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const uint16_t keys[] = {VK_DOWN, VK_UP, VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_RIGHT};
     game.BackToMainMenu();
     game.Errors.clear();
-    game.Form().MenuItem = 4; // Nastavení
+    game.Form().View.MenuItem = 4; // Nastavení
     game.Key(VK_RETURN);
     for (size_t n = 0; at + n < size && n < 64; ++n) {
         // A game started on the way plays a few ticks, so the speed read is used.

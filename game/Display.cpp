@@ -24,6 +24,6 @@ void TForm1::SetFullScreen(bool fullScreen)
     if (fullScreen == DisplayFullScreen()) return;
     DXDraw1.Finalize();
     SetDisplayMode(fullScreen);
-    PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
+    Game.PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(Game.StudentIndex).Height();
     DXDraw1.Initialize();
 }

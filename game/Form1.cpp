@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window and its components as the game is made: the form's design.
 #include "game/Form1.h"
-#include "game/Replays.h"
 
 #include "common/StartUpTimes.h"
 
@@ -38,7 +37,7 @@ TForm1::TForm1(TApplication& app)
     DemoTimer.Interval = 1000;
     DemoTimer.OnTimer = [this] { DemoTimerTimer(); };
     DemoTimer.SetEnabled(true);
-    DemoPollMs = app.Clock().NowMs();
+    Demo.Reset(app.Clock().NowMs());
 
     OnCreate = [this] { FormCreate(); };
     OnKeyDown = [this](uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };

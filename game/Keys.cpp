@@ -4,7 +4,7 @@
 #include "assets/Catalogue.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
-#include "game/Replays.h"
+#include "game/ReplayFiles.h"
 
 namespace {
 
@@ -19,21 +19,21 @@ uint16_t SpeedDown(uint16_t speed) { return speed <= 1 || speed > kMaxSpeed ? kM
 
 void TForm1::CursorDown(const Menu& menu)
 {
-    CursorY += menu.Step;
-    ++MenuItem;
-    if (MenuItem > menu.Entries) {
-        CursorY = menu.FirstY;
-        MenuItem = 1;
+    View.CursorY += menu.Step;
+    ++View.MenuItem;
+    if (View.MenuItem > menu.Entries) {
+        View.CursorY = menu.FirstY;
+        View.MenuItem = 1;
     }
 }
 
 void TForm1::CursorUp(const Menu& menu)
 {
-    CursorY -= menu.Step;
-    --MenuItem;
-    if (MenuItem < 1) {
-        CursorY = menu.FirstY + (menu.Entries - 1) * menu.Step;
-        MenuItem = int8_t(menu.Entries);
+    View.CursorY -= menu.Step;
+    --View.MenuItem;
+    if (View.MenuItem < 1) {
+        View.CursorY = menu.FirstY + (menu.Entries - 1) * menu.Step;
+        View.MenuItem = int8_t(menu.Entries);
     }
 }
 
@@ -45,14 +45,14 @@ void TForm1::MoveCursor(const Menu& menu, uint16_t Key)
 
 void TForm1::OpenMenu(const Menu& menu)
 {
-    Screen = menu.Screen;
-    CursorY = menu.FirstY;
-    MenuItem = 1;
+    View.Screen = menu.Screen;
+    View.CursorY = menu.FirstY;
+    View.MenuItem = 1;
 }
 
 void TForm1::BackToMainMenu()
 {
-    ShowingResult = false;
+    View.ShowingResult = false;
     OpenMenu(kMainMenu);
     scr1();
 }
@@ -60,15 +60,14 @@ void TForm1::BackToMainMenu()
 void TForm1::SuspendGame()
 {
     Timer.SetEnabled(false);
-    CanResume = true;
+    View.CanResume = true;
 }
 
 void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
 {
-    DemoIdleMs = 0;
-    DemoPollMs = App().Clock().NowMs();
+    Demo.Reset(App().Clock().NowMs());
     // A replay on the screen takes every key.
-    if (Play) {
+    if (Replays.Playing()) {
         WatchKey(Key, Shift);
         return;
     }
@@ -83,18 +82,18 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
     // The gamepad's Start suspends a game, with the cursor on the entry that
     // continues it, and chooses on the menus, where only B (Esc) goes back:
     // Start, Start pauses and goes on, and never quits.
-    if (Key == VK_GAMEPAD_MENU && Screen == ScreenPlaying) {
-        Paused = false;
+    if (Key == VK_GAMEPAD_MENU && View.Screen == ScreenPlaying) {
+        View.Paused = false;
         SuspendGame();
         OpenMenu(kMainMenu);
-        MenuItem = EntryContinue;
-        CursorY = kMainMenu.FirstY + (EntryContinue - 1) * kMainMenu.Step;
+        View.MenuItem = EntryContinue;
+        View.CursorY = kMainMenu.FirstY + (EntryContinue - 1) * kMainMenu.Step;
         scr1();
         return;
     }
     const uint16_t key = Key == VK_GAMEPAD_MENU ? uint16_t(VK_RETURN) : Key;
 
-    if (Paused) {
+    if (View.Paused) {
         PausedKey(key);
         return;
     }
@@ -105,29 +104,29 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
 
     // Space: the top list. During a game it suspends the game first, as Esc
     // does, so that no game plays on behind another screen.
-    if (key == VK_SPACE && Screen != ScreenStartUp) {
-        if (Screen == ScreenPlaying) SuspendGame();
-        Screen = ScreenTopList;
+    if (key == VK_SPACE && View.Screen != ScreenStartUp) {
+        if (View.Screen == ScreenPlaying) SuspendGame();
+        View.Screen = ScreenTopList;
     }
 
     // The screens in a fixed order. A step may switch the screen for the steps
     // after it; a step that goes back to the main menu ends the key, so one key
     // never acts on two menus. Esc comes last and sees the screen as left.
-    if (Screen == ScreenTopList) {
+    if (View.Screen == ScreenTopList) {
         TopListKey(key);
         // 1 to 5: the replay of that entry, 0 the last game's, when there is one.
         if (key >= '1' && key <= '5') WatchKeptReplay(ReplayFileOfEntry(TopList[size_t(key - '1')]));
         if (key == '0') WatchKeptReplay(LastReplayFile());
     }
-    if (Screen == ScreenOptions && OptionsKey(key)) return;
-    if (Screen == ScreenStudentChoice && StudentChoiceKey(key)) return;
-    if (Screen == ScreenMainMenu) MainMenuKey(key);
+    if (View.Screen == ScreenOptions && OptionsKey(key)) return;
+    if (View.Screen == ScreenStudentChoice && StudentChoiceKey(key)) return;
+    if (View.Screen == ScreenMainMenu) MainMenuKey(key);
     if (key == VK_ESCAPE) EscKey();
 }
 
 void TForm1::PausedKey(uint16_t Key)
 {
-    Paused = false;
+    View.Paused = false;
     if (Key == VK_ESCAPE) {
         SuspendGame();
         BackToMainMenu();
@@ -135,24 +134,24 @@ void TForm1::PausedKey(uint16_t Key)
     }
     // The key that ends the pause moves nothing: whatever is held now counts
     // only once it has been let go.
-    HeldOver = TickLeft | TickRight | TickUp;
+    View.HeldOver = TickLeft | TickRight | TickUp;
     Timer.SetEnabled(true);
-    PaintPlayfield();
+    zobraz();
 }
 
 void TForm1::FormDeactivate()
 {
     // Another window took the focus during a game: it stops at once and
     // waits, with a notice, for a key once the player is back.
-    if (Screen != ScreenPlaying || !Timer.Enabled() || Paused || Play) return;
+    if (View.Screen != ScreenPlaying || !Timer.Enabled() || View.Paused || Replays.Playing()) return;
     Timer.SetEnabled(false);
-    Paused = true;
-    PaintPlayfield();
+    View.Paused = true;
+    zobraz();
 }
 
 void TForm1::Redraw()
 {
-    switch (Screen) {
+    switch (View.Screen) {
     case ScreenMainMenu:
         scr1();
         break;
@@ -169,22 +168,23 @@ void TForm1::Redraw()
         scr5();
         break;
     case ScreenPlaying:
-        PaintPlayfield();
+        zobraz();
         break;
     }
 }
 
 void TForm1::MenuSound(uint16_t Key)
 {
-    if (Screen == ScreenPlaying || !SoundOn) return;
+    if (View.Screen == ScreenPlaying || !Settings.SoundOn) return;
     if (Key != VK_RETURN) {
         MenuWave.Items(Catalogue::Klik).Play(false);
         return;
     }
     // No sound where a game starts or resumes, which greets by itself. The
     // continue entry's number counts on every screen.
-    const bool startsGame = MenuItem == EntryContinue || (Screen == ScreenStudentChoice && MenuItem == EntryPlay) ||
-                            (Screen == ScreenMainMenu && MenuItem == EntryLoad);
+    const bool startsGame = View.MenuItem == EntryContinue ||
+                            (View.Screen == ScreenStudentChoice && View.MenuItem == EntryPlay) ||
+                            (View.Screen == ScreenMainMenu && View.MenuItem == EntryLoad);
     if (!startsGame) MenuWave.Items(Catalogue::Select).Play(false);
 }
 
@@ -210,21 +210,21 @@ bool TForm1::OptionsKey(uint16_t Key)
     CtiNastaveni();
     MoveCursor(kOptions, Key);
     // On the speed, Right and Left step it as Enter does, one up or one down.
-    if (MenuItem == EntrySpeed && Key == VK_RIGHT) Speed = SpeedUp(Speed);
-    if (MenuItem == EntrySpeed && Key == VK_LEFT) Speed = SpeedDown(Speed);
+    if (View.MenuItem == EntrySpeed && Key == VK_RIGHT) Game.Speed = SpeedUp(Game.Speed);
+    if (View.MenuItem == EntrySpeed && Key == VK_LEFT) Game.Speed = SpeedDown(Game.Speed);
     if (Key == VK_RETURN) {
-        switch (MenuItem) {
+        switch (View.MenuItem) {
         case EntrySound:
-            SoundOn = !SoundOn;
+            Settings.SoundOn = !Settings.SoundOn;
             break;
         case EntryFullScreen:
             // The entry shows the display as it is (Alt+Enter may have
             // switched it); Enter sets the other, stored and shown alike.
-            FullScreenOn = !DisplayFullScreen();
-            SetFullScreen(FullScreenOn);
+            Settings.FullScreenOn = !DisplayFullScreen();
+            SetFullScreen(Settings.FullScreenOn);
             break;
         case EntrySpeed:
-            Speed = SpeedUp(Speed);
+            Game.Speed = SpeedUp(Game.Speed);
             break;
         case EntryBackFromOptions:
             BackToMainMenu();
@@ -240,22 +240,22 @@ bool TForm1::StudentChoiceKey(uint16_t Key)
 {
     // The carousel, the cursor, and a new game.
     if (Key == VK_LEFT)
-        for (int8_t& student : Carousel) student = int8_t(student + 1 > Catalogue::Students - 1 ? 0 : student + 1);
+        for (int8_t& student : View.Carousel) student = int8_t(student + 1 > Catalogue::Students - 1 ? 0 : student + 1);
     if (Key == VK_RIGHT)
-        for (int8_t& student : Carousel) student = int8_t(student - 1 < 0 ? Catalogue::Students - 1 : student - 1);
+        for (int8_t& student : View.Carousel) student = int8_t(student - 1 < 0 ? Catalogue::Students - 1 : student - 1);
     MoveCursor(kStudentChoice, Key);
     scr2();
     if (Key == VK_RETURN) {
-        if (MenuItem == EntryPlay) {
+        if (View.MenuItem == EntryPlay) {
             CtiRychlost(); // read first: a new game that cannot read its speed changes nothing
-            StudentIndex = uint16_t(int16_t(Carousel[2]));
-            PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
+            Game.StudentIndex = uint16_t(int16_t(View.Carousel[2]));
+            Game.PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(Game.StudentIndex).Height();
             NovejProfesor();
             NovaHra();
-            StartRecording(ReplayNewGame);
+            Replays.BeginRecording(Game, ReplayNewGame);
             SpustHru();
             zobraz();
-        } else if (MenuItem == EntryBackFromStudents) {
+        } else if (View.MenuItem == EntryBackFromStudents) {
             BackToMainMenu();
             return true;
         }
@@ -268,7 +268,7 @@ void TForm1::MainMenuKey(uint16_t Key)
     MoveCursor(kMainMenu, Key);
     scr1();
     if (Key != VK_RETURN) return;
-    switch (MenuItem) {
+    switch (View.MenuItem) {
     case EntryNewGame:
         OpenMenu(kStudentChoice);
         scr2();
@@ -277,7 +277,7 @@ void TForm1::MainMenuKey(uint16_t Key)
         load();
         break;
     case EntrySave:
-        if (CanResume) save();
+        if (View.CanResume) save();
         break;
     case EntryOptions:
         OpenMenu(kOptions);
@@ -287,11 +287,11 @@ void TForm1::MainMenuKey(uint16_t Key)
         scr5();
         break;
     case EntryContinue:
-        if (CanResume) {
+        if (View.CanResume) {
             // The options screen reads the stored speed back while a game is
             // suspended: a stored 0 moves as 1 here too, before it is recorded.
-            Speed = MovingSpeed(Speed);
-            ResumeRecording();
+            Game.Speed = GameState::MovingSpeed(Game.Speed);
+            Replays.RecordResume(Game.Speed);
             SpustHru();
         }
         break;
@@ -303,7 +303,7 @@ void TForm1::MainMenuKey(uint16_t Key)
 
 void TForm1::EscKey()
 {
-    switch (Screen) {
+    switch (View.Screen) {
     case ScreenMainMenu:
         Close();
         break;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game itself: a new teacher and grade, a new game, starting the loop, and one tick.
+// The game itself: a new teacher and grade, a new game, starting the loop,
+// one tick, and the loop's timer that ticks, paints and ends a game.
 #include "assets/Catalogue.h"
 #include "common/Random.h"
 #include "game/Form1.h"
@@ -8,7 +9,7 @@ namespace {
 
 constexpr int kCatchesPerSpeedUp = 50;
 constexpr int kRocketWidth = 12;
-// BlastFrame counts the blast's frames down to 0, one a tick (zobraz).
+// A hit shows the blast's first frame; each tick after shows the next, down to 0.
 constexpr int8_t kBlastFrames = int8_t(Catalogue::BlastFrames.Count - 1);
 
 // Score changes per grade (GradeIndex 0 to 4), in multiples of Speed.
@@ -30,125 +31,145 @@ void PlayOneOf(TDXWaveList& list, Catalogue::Group group, bool wait)
 
 void TForm1::NovejProfesor()
 {
-    TeacherIndex = uint16_t(Random(Catalogue::Teachers));
-    GradeIndex = uint16_t(Random(Catalogue::Grades));
-    GradeY = ProfesorList.Items(TeacherIndex).Height();
-    TeacherX = Random(DXDraw1.SurfaceWidth() - ProfesorList.Items(TeacherIndex).Width());
+    Game.TeacherIndex = uint16_t(Random(Catalogue::Teachers));
+    Game.GradeIndex = uint16_t(Random(Catalogue::Grades));
+    Game.GradeY = ProfesorList.Items(Game.TeacherIndex).Height();
+    Game.TeacherX = Random(DXDraw1.SurfaceWidth() - ProfesorList.Items(Game.TeacherIndex).Width());
 }
 
 void TForm1::NovaHra()
 {
-    BlastFrame = -1;
-    FivesCaught = 0;
-    GradeSum = 0;
-    GradesCaught = 0;
-    Missed = 0;
-    ShotDown = 0;
-    Score = 0;
-    Average = 0.0;
-    ShotFlying = false;
-    PlayerMaxX = DXDraw1.SurfaceWidth() - LidiList.Items(StudentIndex).Width();
-    PlayerX = Random(PlayerMaxX);
+    Game.BlastFrame = -1;
+    Game.FivesCaught = 0;
+    Game.GradeSum = 0;
+    Game.GradesCaught = 0;
+    Game.Missed = 0;
+    Game.ShotDown = 0;
+    Game.Score = 0;
+    Game.Average = 0.0;
+    Game.ShotFlying = false;
+    Game.PlayerMaxX = DXDraw1.SurfaceWidth() - LidiList.Items(Game.StudentIndex).Width();
+    Game.PlayerX = Random(Game.PlayerMaxX);
     CtiRychlost();
-    Speed = MovingSpeed(Speed); // the file keeps its 0 until the player changes it
+    Game.Speed = GameState::MovingSpeed(Game.Speed); // the file keeps its 0 until the player changes it
 }
 
 void TForm1::SpustHru()
 {
-    Screen = ScreenPlaying;
-    Paused = false;
-    ShowingResult = false;
+    View.Screen = ScreenPlaying;
+    View.Paused = false;
+    View.ShowingResult = false;
     // The button that starts, continues or loads a game (A is also fire)
     // fires only once it has been let go.
-    HeldOver = TickUp;
+    View.HeldOver = TickUp;
     Timer.SetEnabled(true);
     zobraz();
-    CanResume = false;
+    View.CanResume = false;
     // The greeting holds the game until it has been said.
-    if (SoundOn) PlayOneOf(GameWave, Catalogue::Greetings, true);
+    if (Settings.SoundOn) PlayOneOf(GameWave, Catalogue::Greetings, true);
 }
 
 void TForm1::TimerTimer(int /*LagCount*/)
 {
+    Tick(TickKeys());
+    zobraz();
+    Replays.AfterTick(Game);
+    if (Game.Over()) EndGame();
+}
+
+void TForm1::EndGame()
+{
+    Timer.SetEnabled(false);
+    Replays.FinishRecording(Game);
+    try {
+        UlozTopList();
+    } catch (...) {
+        Replays.KeepAsLast();
+        throw;
+    }
+    Replays.KeepAsLast();
+    View.Screen = ScreenTopList;
+    View.ShowingResult = true;
+    ZobrazTopList();
+}
+
+uint8_t TForm1::TickKeys()
+{
+    uint8_t down = 0;
+    if (GetAsyncKeyState(VK_LEFT) < 0) down |= TickLeft;
+    if (GetAsyncKeyState(VK_RIGHT) < 0) down |= TickRight;
+    if (GetAsyncKeyState(VK_UP) < 0) down |= TickUp;
+    View.HeldOver &= down; // let go: counts again from the next press
+    const uint8_t keys = uint8_t(down & ~View.HeldOver);
+    Replays.RecordKeys(keys);
+    return keys;
+}
+
+void TForm1::Tick(uint8_t keys)
+{
+    // The blast's frame shown by the last tick has had its turn.
+    if (Game.BlastFrame >= 0) --Game.BlastFrame;
+
     // Speed is read at each step: a catch that raises it also speeds up the
     // rocket in the same tick, and a hit in that tick scores with the new value.
-    // The keys as this tick sees them: the keyboard's, recorded, or a replay's.
-    const uint8_t keys = TickKeys();
     auto down = [keys](uint8_t key) { return (keys & key) != 0; };
 
     // The student steps whenever it is inside its bound before the step.
-    if (down(TickRight) && PlayerX < PlayerMaxX) PlayerX = Wrap(int64_t(PlayerX) + Speed + 2);
-    if (down(TickLeft) && PlayerX > 0) PlayerX = Wrap(int64_t(PlayerX) - Speed - 2);
+    if (down(TickRight) && Game.PlayerX < Game.PlayerMaxX) Game.PlayerX = Wrap(int64_t(Game.PlayerX) + Game.Speed + 2);
+    if (down(TickLeft) && Game.PlayerX > 0) Game.PlayerX = Wrap(int64_t(Game.PlayerX) - Game.Speed - 2);
 
-    if (down(TickUp) && !ShotFlying) {
-        ShotX = Wrap(int64_t(PlayerX) + LidiList.Items(StudentIndex).Width() / 2);
-        ShotY = PlayerY;
-        ShotFlying = true;
-        if (SoundOn) PlayOneOf(GameWave, Catalogue::Launch, false);
+    if (down(TickUp) && !Game.ShotFlying) {
+        Game.ShotX = Wrap(int64_t(Game.PlayerX) + LidiList.Items(Game.StudentIndex).Width() / 2);
+        Game.ShotY = Game.PlayerY;
+        Game.ShotFlying = true;
+        if (Settings.SoundOn) PlayOneOf(GameWave, Catalogue::Launch, false);
     }
 
-    GradeY = Wrap(int64_t(GradeY) + Speed);
+    Game.GradeY = Wrap(int64_t(Game.GradeY) + Game.Speed);
 
     // Catch: the grade's bottom below the student's top, the two overlapping sideways.
     {
-        const int32_t gw = ZnamkaList.Items(GradeIndex).Width();
-        const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
-        const int32_t sw = LidiList.Items(StudentIndex).Width();
-        if (Wrap(int64_t(GradeY) + gh) > PlayerY && PlayerX < Wrap(int64_t(TeacherX) + gw) &&
-            Wrap(int64_t(PlayerX) + sw) > TeacherX) {
-            if (SoundOn) PlayOneOf(GameWave, GradeIndex < 3 ? Catalogue::GoodCatch : Catalogue::BadCatch, false);
-            Score = AddScore(Score, kCaughtScore[GradeIndex] * int32_t(Speed));
-            if (GradeIndex == 4) FivesCaught = Wrap(int64_t(FivesCaught) + 1);
-            GradesCaught = Wrap(int64_t(GradesCaught) + 1);
-            GradeSum = Wrap(int64_t(GradeSum) + GradeIndex + 1);
-            if (GradesCaught % kCatchesPerSpeedUp == 0) Speed = MovingSpeed(uint16_t(Speed + 1));
+        const int32_t gw = ZnamkaList.Items(Game.GradeIndex).Width();
+        const int32_t gh = ZnamkaList.Items(Game.GradeIndex).Height();
+        const int32_t sw = LidiList.Items(Game.StudentIndex).Width();
+        if (Wrap(int64_t(Game.GradeY) + gh) > Game.PlayerY && Game.PlayerX < Wrap(int64_t(Game.TeacherX) + gw) &&
+            Wrap(int64_t(Game.PlayerX) + sw) > Game.TeacherX) {
+            if (Settings.SoundOn)
+                PlayOneOf(GameWave, Game.GradeIndex < 3 ? Catalogue::GoodCatch : Catalogue::BadCatch, false);
+            Game.Score = AddScore(Game.Score, kCaughtScore[Game.GradeIndex] * int32_t(Game.Speed));
+            if (Game.GradeIndex == 4) Game.FivesCaught = Wrap(int64_t(Game.FivesCaught) + 1);
+            Game.GradesCaught = Wrap(int64_t(Game.GradesCaught) + 1);
+            Game.GradeSum = Wrap(int64_t(Game.GradeSum) + Game.GradeIndex + 1);
+            if (Game.GradesCaught % kCatchesPerSpeedUp == 0)
+                Game.Speed = GameState::MovingSpeed(uint16_t(Game.Speed + 1));
             // A count brought in below zero gives no average, as a count of zero does.
-            Average = GradesCaught > 0 ? double(GradeSum) / double(GradesCaught) : 0.0;
+            Game.Average = Game.GradesCaught > 0 ? double(Game.GradeSum) / double(Game.GradesCaught) : 0.0;
             NovejProfesor();
         }
     }
 
     // The rocket: retired once above the top edge, but moved and tested once more.
-    if (ShotFlying) {
-        if (ShotY < 0) ShotFlying = false;
-        ShotY = Wrap(int64_t(ShotY) - Speed);
-        const int32_t gw = ZnamkaList.Items(GradeIndex).Width();
-        const int32_t gh = ZnamkaList.Items(GradeIndex).Height();
-        if (ShotY < Wrap(int64_t(GradeY) + gh) && ShotX < Wrap(int64_t(TeacherX) + gw) &&
-            Wrap(int64_t(ShotX) + kRocketWidth) > TeacherX) {
-            ShotFlying = false;
-            Score = AddScore(Score, kShotDownScore[GradeIndex] * int32_t(Speed));
+    if (Game.ShotFlying) {
+        if (Game.ShotY < 0) Game.ShotFlying = false;
+        Game.ShotY = Wrap(int64_t(Game.ShotY) - Game.Speed);
+        const int32_t gw = ZnamkaList.Items(Game.GradeIndex).Width();
+        const int32_t gh = ZnamkaList.Items(Game.GradeIndex).Height();
+        if (Game.ShotY < Wrap(int64_t(Game.GradeY) + gh) && Game.ShotX < Wrap(int64_t(Game.TeacherX) + gw) &&
+            Wrap(int64_t(Game.ShotX) + kRocketWidth) > Game.TeacherX) {
+            Game.ShotFlying = false;
+            Game.Score = AddScore(Game.Score, kShotDownScore[Game.GradeIndex] * int32_t(Game.Speed));
             NovejProfesor();
-            ShotDown = uint16_t(ShotDown + 1);
-            BlastX = ShotX;
-            BlastY = ShotY;
-            if (SoundOn) PlayOneOf(GameWave, Catalogue::Blast, false);
-            BlastFrame = kBlastFrames;
+            Game.ShotDown = uint16_t(Game.ShotDown + 1);
+            Game.BlastX = Game.ShotX;
+            Game.BlastY = Game.ShotY;
+            if (Settings.SoundOn) PlayOneOf(GameWave, Catalogue::Blast, false);
+            Game.BlastFrame = kBlastFrames;
         }
     }
 
     // Miss: the grade's bottom edge past the bottom of the playfield.
-    if (Wrap(int64_t(GradeY) + ZnamkaList.Items(GradeIndex).Height()) > DXDraw1.SurfaceHeight()) {
-        Missed = Wrap(int64_t(Missed) + 1);
+    if (Wrap(int64_t(Game.GradeY) + ZnamkaList.Items(Game.GradeIndex).Height()) > DXDraw1.SurfaceHeight()) {
+        Game.Missed = Wrap(int64_t(Game.Missed) + 1);
         NovejProfesor();
-    }
-
-    zobraz();
-    TickDone();
-
-    // A replay's game ends without a word to the top list.
-    if (Missed >= MissesPerGame && !Play) {
-        Timer.SetEnabled(false);
-        FinishReplay();
-        try {
-            UlozTopList();
-        } catch (...) {
-            KeepReplay();
-            throw;
-        }
-        KeepReplay();
-        Screen = ScreenTopList;
-        ShowingResult = true;
-        ZobrazTopList();
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <variant>
 
 namespace {
 
@@ -49,6 +50,12 @@ public:
         PutF64(b, v);
         Bytes(b, 8);
     }
+    // A field of the game state, by its type.
+    void Put(int32_t v) { I32(v); }
+    void Put(uint16_t v) { U16(v); }
+    void Put(double v) { F64(v); }
+    void Put(bool v) { U8(v ? 1 : 0); }
+    void Put(int8_t v) { U8(uint8_t(v)); }
     std::vector<uint8_t> out;
 };
 
@@ -73,7 +80,20 @@ public:
     int32_t I32(const char* what) { return GetI32(Take(4, what)); }
     uint64_t U64(const char* what) { return GetU64(Take(8, what)); }
     double F64(const char* what) { return GetF64(Take(8, what)); }
+    // A field of the game's starting state, by its type. Its one flag is
+    // the rocket's, 0 or 1.
+    void Get(int32_t& v) { v = I32(kStart); }
+    void Get(uint16_t& v) { v = U16(kStart); }
+    void Get(double& v) { v = F64(kStart); }
+    void Get(bool& v)
+    {
+        const uint8_t byte = U8(kStart);
+        if (byte > 1) throw EReplayFormat("the replay has a bad rocket flag");
+        v = byte != 0;
+    }
+    void Get(int8_t& v) { v = int8_t(U8(kStart)); }
     size_t Left() const { return left_; }
+    static constexpr const char* kStart = "its starting state";
 
 private:
     const uint8_t* p_;
@@ -105,15 +125,8 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay)
 
     const ReplayStart& s = replay.Start;
     w.U8(s.Origin);
-    for (int32_t v : {s.GradeSum, s.GradesCaught, s.GradeY, s.TeacherX, s.PlayerX, s.ShotY, s.ShotX, s.BlastX,
-                      s.BlastY, s.FivesCaught, s.Missed, s.PlayerMaxX})
-        w.I32(v);
-    for (uint16_t v : {s.GradeIndex, s.TeacherIndex, s.StudentIndex, s.ShotDown, s.Speed}) w.U16(v);
-    w.I32(s.Score);
-    w.I32(s.PlayerY);
-    w.F64(s.Average);
-    w.U8(s.ShotFlying ? 1 : 0);
-    w.U8(uint8_t(s.BlastFrame));
+    for (const GameStateField& field : GameStateFields)
+        std::visit([&](auto member) { w.Put(s.*member); }, field.Member);
     w.U64(s.Generator.State);
     w.U64(s.Generator.Stream);
     w.U64(s.Generator.Draws);
@@ -166,19 +179,12 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
         if (version[i] < 0x21 || version[i] > 0x7e) throw EReplayFormat("the replay has a bad game version");
     replay.GameVersion.assign(reinterpret_cast<const char*>(version), versionLength);
 
-    const char* start = "its starting state";
+    const char* start = Reader::kStart;
     ReplayStart& s = replay.Start;
     s.Origin = in.U8(start);
-    if (s.Origin > ReplayContinuedGame) throw EReplayFormat("the replay has a bad origin");
-    for (int32_t* v : {&s.GradeSum, &s.GradesCaught, &s.GradeY, &s.TeacherX, &s.PlayerX, &s.ShotY, &s.ShotX,
-                       &s.BlastX, &s.BlastY, &s.FivesCaught, &s.Missed, &s.PlayerMaxX})
-        *v = in.I32(start);
-    for (uint16_t* v : {&s.GradeIndex, &s.TeacherIndex, &s.StudentIndex, &s.ShotDown, &s.Speed}) *v = in.U16(start);
-    s.Score = in.I32(start);
-    s.PlayerY = in.I32(start);
-    s.Average = in.F64(start);
-    s.ShotFlying = Flag(in, "rocket flag") != 0;
-    s.BlastFrame = int8_t(in.U8(start));
+    if (s.Origin >= kReplayOrigins) throw EReplayFormat("the replay has a bad origin");
+    for (const GameStateField& field : GameStateFields)
+        std::visit([&](auto member) { in.Get(s.*member); }, field.Member);
     s.Generator.State = in.U64(start);
     s.Generator.Stream = in.U64(start);
     s.Generator.Draws = in.U64(start);

@@ -6,6 +6,7 @@
 
 #include "common/Exception.h"
 #include "common/Random.h"
+#include "game/GameState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,20 +16,16 @@
 // The keys a tick reads, as bits.
 enum : uint8_t { TickLeft = 1, TickRight = 2, TickUp = 4 };
 
-// How the recorded game came to be played.
-enum ReplayOrigin : uint8_t { ReplayNewGame = 0, ReplayLoadedGame = 1, ReplayContinuedGame = 2 };
+// How the recorded game came to be played. The layout has room for a third
+// origin, 2, a game continued without a recording of its start; the game
+// never writes it, and reads it as it reads the others.
+enum ReplayOrigin : uint8_t { ReplayNewGame = 0, ReplayLoadedGame = 1 };
+constexpr uint8_t kReplayOrigins = 3;
 
-// The game state at the first tick, with the generator's state.
-struct ReplayStart {
+// The game state at the first tick, how that game came to be, and the
+// generator's state.
+struct ReplayStart : GameState {
     uint8_t Origin = ReplayNewGame;
-    int32_t GradeSum = 0, GradesCaught = 0, GradeY = 0, TeacherX = 0, PlayerX = 0, ShotY = 0, ShotX = 0;
-    int32_t BlastX = 0, BlastY = 0, FivesCaught = 0, Missed = 0, PlayerMaxX = 0;
-    uint16_t GradeIndex = 0, TeacherIndex = 0, StudentIndex = 0, ShotDown = 0, Speed = 0;
-    int32_t Score = 0;
-    int32_t PlayerY = 0;
-    double Average = 0.0;
-    bool ShotFlying = false;
-    int8_t BlastFrame = -1;
     RandomState Generator;
 };
 
@@ -101,7 +98,6 @@ public:
     void Resume(uint16_t speed);
     // Ends the recording with its result; false when there was none to keep.
     bool Finish(const ReplayResult& result, Replay& into);
-    void Drop() { active_ = false; }
 
 private:
     bool active_ = false;

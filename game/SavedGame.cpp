@@ -9,33 +9,60 @@
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
 #include "common/Texts.h"
+#include "game/Form1.h"
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <variant>
 #include <vector>
 
-const std::array<SavedGameFile, 3> SavedGameFiles = {{{"fi.sav", 4}, {"fw.sav", 2}, {"fli.sav", 4}}};
+constexpr std::array<SavedGameFile, 3> SavedGameFiles = {{{"fi.sav", 4}, {"fw.sav", 2}, {"fli.sav", 4}}};
 
-const std::array<SavedGameField, 18> SavedGameFields = {{
-    {"GradeSum", 0, &TForm1::GradeSum, nullptr},
-    {"GradesCaught", 0, &TForm1::GradesCaught, nullptr},
-    {"GradeY", 0, &TForm1::GradeY, nullptr},
-    {"TeacherX", 0, &TForm1::TeacherX, nullptr},
-    {"PlayerX", 0, &TForm1::PlayerX, nullptr},
-    {"ShotY", 0, &TForm1::ShotY, nullptr},
-    {"ShotX", 0, &TForm1::ShotX, nullptr},
-    {"BlastX", 0, &TForm1::BlastX, nullptr},
-    {"BlastY", 0, &TForm1::BlastY, nullptr},
-    {"FivesCaught", 0, &TForm1::FivesCaught, nullptr},
-    {"Missed", 0, &TForm1::Missed, nullptr},
-    {"PlayerMaxX", 0, &TForm1::PlayerMaxX, nullptr},
-    {"GradeIndex", 1, nullptr, &TForm1::GradeIndex},
-    {"TeacherIndex", 1, nullptr, &TForm1::TeacherIndex},
-    {"StudentIndex", 1, nullptr, &TForm1::StudentIndex},
-    {"ShotDown", 1, nullptr, &TForm1::ShotDown},
-    {"Speed", 1, nullptr, &TForm1::Speed},
-    {"Score", 2, &TForm1::Score, nullptr},
-}};
+namespace {
+
+// Each saved field is as wide as its file's records: 32 bits or 16.
+constexpr bool SavedFieldsFitTheirFiles()
+{
+    size_t count = 0;
+    for (const GameStateField& field : GameStateFields) {
+        if (field.SavedFile < 0) continue;
+        const bool int32 = std::holds_alternative<int32_t GameState::*>(field.Member);
+        const bool word = std::holds_alternative<uint16_t GameState::*>(field.Member);
+        const size_t size = SavedGameFiles[size_t(field.SavedFile)].RecordSize;
+        if (!(int32 && size == 4) && !(word && size == 2)) return false;
+        ++count;
+    }
+    return count == std::tuple_size_v<decltype(SavedGameFields)>;
+}
+static_assert(SavedFieldsFitTheirFiles(), "a saved field of another width than its file's records");
+
+std::array<SavedGameField, 18> SavedFields()
+{
+    std::array<SavedGameField, 18> fields{};
+    size_t n = 0;
+    for (const GameStateField& field : GameStateFields)
+        if (field.SavedFile >= 0) fields[n++] = {field.Name, field.SavedFile, field.Member};
+    return fields;
+}
+
+} // namespace
+
+const std::array<SavedGameField, 18> SavedGameFields = SavedFields();
+
+uint32_t SavedGameField::Get(const GameState& game) const
+{
+    if (auto int32 = std::get_if<int32_t GameState::*>(&Member)) return uint32_t(game.**int32);
+    return game.*std::get<uint16_t GameState::*>(Member);
+}
+
+void SavedGameField::Set(GameState& game, uint32_t bits) const
+{
+    if (auto int32 = std::get_if<int32_t GameState::*>(&Member))
+        game.** int32 = int32_t(bits);
+    else
+        game.*std::get<uint16_t GameState::*>(Member) = uint16_t(bits);
+}
 
 const char* const SavedGameIntent = "save.intent";
 
@@ -92,7 +119,7 @@ void TForm1::save()
         for (const SavedGameField& field : SavedGameFields) {
             if (field.File != int(f)) continue;
             uint8_t record[4];
-            PutRecord(record, SavedGameFiles[f].RecordSize, field.Get(*this));
+            PutRecord(record, SavedGameFiles[f].RecordSize, field.Get(Game));
             writers[f]->Write(record);
         }
         writers[f]->Test();
@@ -126,26 +153,22 @@ void TForm1::load()
         file.Test();
         file.Close();
     }
-    auto word = [&](uint16_t TForm1::*member) {
-        for (size_t i = 0; i < SavedGameFields.size(); ++i)
-            if (SavedGameFields[i].Word == member) return int(bits[i]);
-        return 0;
-    };
-    CheckIndex(word(&TForm1::GradeIndex), ZnamkaList.Count());
-    CheckIndex(word(&TForm1::TeacherIndex), ProfesorList.Count());
-    CheckIndex(word(&TForm1::StudentIndex), LidiList.Count());
-
-    for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(*this, bits[i]);
-    Speed = MovingSpeed(Speed);
+    GameState loaded = Game;
+    for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(loaded, bits[i]);
+    CheckIndex(loaded.GradeIndex, ZnamkaList.Count());
+    CheckIndex(loaded.TeacherIndex, ProfesorList.Count());
+    CheckIndex(loaded.StudentIndex, LidiList.Count());
+    Game = loaded;
+    Game.Speed = GameState::MovingSpeed(Game.Speed);
 
     // What the files do not hold: the average follows from the sum and the
     // count (none for a count of zero or less), and a loaded game starts with
     // no blast and no rocket in flight.
-    Average = GradesCaught > 0 ? double(GradeSum) / double(GradesCaught) : 0.0;
-    BlastFrame = -1;
-    ShotFlying = false;
+    Game.Average = Game.GradesCaught > 0 ? double(Game.GradeSum) / double(Game.GradesCaught) : 0.0;
+    Game.BlastFrame = -1;
+    Game.ShotFlying = false;
 
-    PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(StudentIndex).Height();
-    StartRecording(ReplayLoadedGame);
+    Game.PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(Game.StudentIndex).Height();
+    Replays.BeginRecording(Game, ReplayLoadedGame);
     SpustHru();
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The saved game's fields, in one table that saving, loading and the tests walk.
+// The saved game: its three files, and its fields as the game state's table
+// (game/GameState.h) gives them, which saving, loading and the tests walk.
 #pragma once
 
-#include "game/Form1.h"
+#include "game/GameState.h"
 
 #include <array>
 #include <cstddef>
@@ -16,24 +17,18 @@ struct SavedGameFile {
 };
 extern const std::array<SavedGameFile, 3> SavedGameFiles;
 
-// One field: a record of its file, in file order. Either Int (a 32-bit field)
-// or Word (a 16-bit one) is set.
+// One field: a record of its file, in file order; a 32-bit or a 16-bit
+// member of the game state, as its file's records are.
 struct SavedGameField {
     const char* Name;
     int File; // index into SavedGameFiles
-    int32_t TForm1::*Int;
-    uint16_t TForm1::*Word;
+    GameStateMember Member;
 
     // The field's value as its record's bits, and back.
-    uint32_t Get(const TForm1& form) const { return Int ? uint32_t(form.*Int) : uint32_t(form.*Word); }
-    void Set(TForm1& form, uint32_t bits) const
-    {
-        if (Int)
-            form.*Int = int32_t(bits);
-        else
-            form.*Word = uint16_t(bits);
-    }
+    uint32_t Get(const GameState& game) const;
+    void Set(GameState& game, uint32_t bits) const;
 };
+// The fields of GameStateFields that a saved game keeps, in their order.
 extern const std::array<SavedGameField, 18> SavedGameFields;
 
 // The intent record that makes the three files change together.

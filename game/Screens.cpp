@@ -4,7 +4,7 @@
 #include "common/Texts.h"
 #include "game/Form1.h"
 #include "game/NumberFormat.h"
-#include "game/Replays.h"
+#include "game/ReplayFiles.h"
 
 #include <cstdio>
 #include <string>
@@ -45,7 +45,7 @@ void TForm1::scr1()
 {
     DXDraw1.Fill(clBlack);
     MenuList.Items(Catalogue::MainMenuPicture).Draw(DXDraw1, 0, 0);
-    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
+    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, View.CursorY);
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clBlack, 10);
     canvas.TextOut(40, 300, _("Pro TOP 5 stiskni mezerník"));
@@ -57,9 +57,9 @@ void TForm1::scr2()
 {
     DXDraw1.Fill(clBlack);
     MenuList.Items(Catalogue::StudentChoicePicture).Draw(DXDraw1, 0, 0);
-    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
+    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, View.CursorY);
     static const int places[5][2] = {{40, 250}, {170, 200}, {285, 190}, {400, 200}, {550, 250}};
-    for (int n = 0; n < 5; ++n) LidiList.Items(Carousel[n]).Draw(DXDraw1, places[n][0], places[n][1]);
+    for (int n = 0; n < 5; ++n) LidiList.Items(View.Carousel[n]).Draw(DXDraw1, places[n][0], places[n][1]);
     DXDraw1.Flip();
 }
 
@@ -67,19 +67,19 @@ void TForm1::scr3()
 {
     DXDraw1.Fill(clBlack);
     MenuList.Items(Catalogue::OptionsPicture).Draw(DXDraw1, 0, 0);
-    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, CursorY);
-    if (SoundOn) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 145);
+    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, View.CursorY);
+    if (Settings.SoundOn) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 145);
     if (DisplayFullScreen()) MenuList.Items(Catalogue::CheckMark).Draw(DXDraw1, 550, 181);
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clBlack, 18);
-    canvas.TextOut(550, 220, std::to_string(Speed));
+    canvas.TextOut(550, 220, std::to_string(Game.Speed));
     canvas.Release();
     DXDraw1.Flip();
 }
 
 void TForm1::scr5()
 {
-    Screen = ScreenAuthor;
+    View.Screen = ScreenAuthor;
     DXDraw1.Fill(clBlack);
     MenuList.Items(Catalogue::AuthorPicture).Draw(DXDraw1, 0, 0);
     DXDraw1.Flip();
@@ -99,7 +99,7 @@ void TForm1::PaintTopList()
 
     // After a game: its row in yellow and framed, or, when it did not get
     // in, its result in the empty band above the list.
-    const int marked = ShowingResult ? EnteredRow : 0;
+    const int marked = View.ShowingResult ? View.EnteredRow : 0;
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clYellow, 10);
     canvas.TextOut(450, 412, _("Záznam: 1–5, poslední hra 0"));
@@ -107,10 +107,10 @@ void TForm1::PaintTopList()
     SetFont(canvas, clYellow, 12);
     canvas.TextOut(440, 50, _("průměr"));
     canvas.TextOut(530, 50, _("score"));
-    if (ShowingResult && EnteredRow == 0) {
+    if (View.ShowingResult && View.EnteredRow == 0) {
         char result[256];
-        std::snprintf(result, sizeof result, _("Tvoje score: %d, průměr: %s – do TOP 5 to nestačilo"), Score,
-                      FloatToStr(RoundAverage(Average)).c_str());
+        std::snprintf(result, sizeof result, _("Tvoje score: %d, průměr: %s – do TOP 5 to nestačilo"), Game.Score,
+                      FloatToStr(RoundAverage(Game.Average)).c_str());
         canvas.TextOut(150, 14, result);
     }
     for (int n = 1; n <= 5; ++n) {
@@ -135,48 +135,45 @@ void TForm1::PaintTopList()
 
 void TForm1::zobraz()
 {
-    // A frame that nobody sees: only the blast moves on.
-    if (Painting) PaintPlayfield();
-    if (BlastFrame >= 0) --BlastFrame;
-}
-
-void TForm1::PaintPlayfield()
-{
     DXDraw1.Fill(clBlack);
-    LidiList.Items(StudentIndex).Draw(DXDraw1, PlayerX, PlayerY);
-    ProfesorList.Items(TeacherIndex).Draw(DXDraw1, TeacherX, 0);
-    ZnamkaList.Items(GradeIndex).Draw(DXDraw1, TeacherX, GradeY);
-    if (ShotFlying) SestrelList.Items(Catalogue::Rocket).Draw(DXDraw1, ShotX, ShotY);
-    if (BlastFrame >= 0) SestrelList.Items(Catalogue::BlastFrames.Last() - BlastFrame).Draw(DXDraw1, BlastX, BlastY);
+    LidiList.Items(Game.StudentIndex).Draw(DXDraw1, Game.PlayerX, Game.PlayerY);
+    ProfesorList.Items(Game.TeacherIndex).Draw(DXDraw1, Game.TeacherX, 0);
+    ZnamkaList.Items(Game.GradeIndex).Draw(DXDraw1, Game.TeacherX, Game.GradeY);
+    if (Game.ShotFlying) SestrelList.Items(Catalogue::Rocket).Draw(DXDraw1, Game.ShotX, Game.ShotY);
+    if (Game.BlastFrame >= 0)
+        SestrelList.Items(Catalogue::BlastFrames.Last() - Game.BlastFrame).Draw(DXDraw1, Game.BlastX, Game.BlastY);
 
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clWhite, 12);
     canvas.TextOut(0, 0, _("FPS: ") + std::to_string(Timer.FrameRate()));
     // The panel's odd spellings ("Pocčet", "znamek") are the game's own texts,
     // kept as they are on purpose.
-    canvas.TextOut(220, 160, _("Počet známek: ") + std::to_string(GradesCaught));
-    canvas.TextOut(220, 180, _("Pocčet koulí: ") + std::to_string(FivesCaught));
-    canvas.TextOut(220, 200, _("Pocčet sestřelených známek: ") + std::to_string(ShotDown));
-    canvas.TextOut(220, 220, _("Průměr: ") + FloatToStr(Average));
+    canvas.TextOut(220, 160, _("Počet známek: ") + std::to_string(Game.GradesCaught));
+    canvas.TextOut(220, 180, _("Pocčet koulí: ") + std::to_string(Game.FivesCaught));
+    canvas.TextOut(220, 200, _("Pocčet sestřelených známek: ") + std::to_string(Game.ShotDown));
+    canvas.TextOut(220, 220, _("Průměr: ") + FloatToStr(Game.Average));
     char missed[256];
     std::snprintf(missed, sizeof missed,
-                  P_("Nechytil jsi: %d znamek", "Nechytil jsi: %d znamek", static_cast<unsigned long>(Missed)), Missed);
+                  P_("Nechytil jsi: %d znamek", "Nechytil jsi: %d znamek", static_cast<unsigned long>(Game.Missed)),
+                  Game.Missed);
     canvas.TextOut(220, 240, missed);
     canvas.Font.Color = clYellow;
-    canvas.TextOut(220, 280, _("Rychlost: ") + std::to_string(Speed));
-    canvas.TextOut(220, 300, _("Tvoje score: ") + std::to_string(Score));
-    const std::string mark = ReplayMark();
+    canvas.TextOut(220, 280, _("Rychlost: ") + std::to_string(Game.Speed));
+    canvas.TextOut(220, 300, _("Tvoje score: ") + std::to_string(Game.Score));
+    const std::string mark = Replays.Mark();
     if (!mark.empty()) {
         SetFont(canvas, clYellow, 18);
         canvas.TextOut(220, 340, mark);
         SetFont(canvas, clWhite, 12);
     }
-    if (ShowingDemo()) {
+    if (Replays.ShowingDemo()) {
         canvas.Font.Color = clWhite;
         canvas.TextOut(60, 440, _("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"));
     }
-    if (Paused) PaintNotice(canvas, 270, _(" PAUZA "), 130, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));
-    if (WaitingAfterReplay()) PaintNotice(canvas, 220, _(" KONEC ZÁZNAMU "), 220, _(" Pro konec stiskni klávesu "));
+    if (View.Paused)
+        PaintNotice(canvas, 270, _(" PAUZA "), 130, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));
+    if (Replays.WaitingAfterReplay())
+        PaintNotice(canvas, 220, _(" KONEC ZÁZNAMU "), 220, _(" Pro konec stiskni klávesu "));
     canvas.Release();
     DXDraw1.Flip();
 }

@@ -14,17 +14,17 @@ const char* const SpeedFile = "presetr.sav";
 
 void TForm1::CtiNastaveni()
 {
-    if (SettingsInMemory.Unread) {
-        FullScreenOn = SettingsInMemory.FullScreenOn;
-        SoundOn = SettingsInMemory.SoundOn;
-        Speed = SettingsInMemory.Speed;
+    if (Settings.InMemory.Unread) {
+        Settings.FullScreenOn = Settings.InMemory.FullScreenOn;
+        Settings.SoundOn = Settings.InMemory.SoundOn;
+        Game.Speed = Settings.InMemory.Speed;
         return;
     }
     // Both flags are read before the test, so a one-byte file still sets the first.
     RecordReader flags(FlagsFile, 1);
     uint8_t byte = 0;
-    if (flags.Read(&byte)) FullScreenOn = ByteBool::FromByte(byte);
-    if (flags.Read(&byte)) SoundOn = ByteBool::FromByte(byte);
+    if (flags.Read(&byte)) Settings.FullScreenOn = ByteBool::FromByte(byte);
+    if (flags.Read(&byte)) Settings.SoundOn = ByteBool::FromByte(byte);
     flags.Test();
     flags.Close();
     CtiRychlost();
@@ -32,46 +32,46 @@ void TForm1::CtiNastaveni()
 
 void TForm1::CtiRychlost()
 {
-    if (SettingsInMemory.Unread) {
-        Speed = SettingsInMemory.Speed;
+    if (Settings.InMemory.Unread) {
+        Game.Speed = Settings.InMemory.Speed;
         return;
     }
     RecordReader speed(SpeedFile, 2);
     uint8_t record[2];
-    if (speed.Read(record)) Speed = GetU16(record);
+    if (speed.Read(record)) Game.Speed = GetU16(record);
     speed.Test();
     speed.Close();
 }
 
 void TForm1::UseDefaultSettings()
 {
-    FullScreenOn = DefaultFullScreen;
-    SoundOn = DefaultSoundOn;
-    Speed = DefaultSpeed;
-    SettingsInMemory = {true, FullScreenOn, SoundOn, Speed};
+    Settings.FullScreenOn = DefaultFullScreen;
+    Settings.SoundOn = DefaultSoundOn;
+    Game.Speed = DefaultSpeed;
+    Settings.InMemory = {true, Settings.FullScreenOn, Settings.SoundOn, Game.Speed};
 }
 
 void TForm1::UlozNastaveni()
 {
     // Files that could not be read are left for the player to look at until
     // a setting differs from the defaults standing in for them.
-    if (SettingsInMemory.Unread) {
-        SettingsInMemory = {true, FullScreenOn, SoundOn, Speed};
-        if (FullScreenOn.Byte == uint8_t(DefaultFullScreen) && SoundOn.Byte == uint8_t(DefaultSoundOn) &&
-            Speed == DefaultSpeed)
+    if (Settings.InMemory.Unread) {
+        Settings.InMemory = {true, Settings.FullScreenOn, Settings.SoundOn, Game.Speed};
+        if (Settings.FullScreenOn.Byte == uint8_t(DefaultFullScreen) &&
+            Settings.SoundOn.Byte == uint8_t(DefaultSoundOn) && Game.Speed == DefaultSpeed)
             return;
     }
     RecordWriter flags(FlagsFile, 1);
-    flags.Write(&FullScreenOn.Byte);
-    flags.Write(&SoundOn.Byte);
+    flags.Write(&Settings.FullScreenOn.Byte);
+    flags.Write(&Settings.SoundOn.Byte);
     flags.Test();
     flags.Commit();
 
     RecordWriter speed(SpeedFile, 2);
     uint8_t record[2];
-    PutU16(record, Speed);
+    PutU16(record, Game.Speed);
     speed.Write(record);
     speed.Test();
     speed.Commit();
-    SettingsInMemory.Unread = false;
+    Settings.InMemory.Unread = false;
 }

@@ -72,14 +72,14 @@ void TForm1::FormCreate()
     }
     StartUpTimes::Ends("settings");
 
-    SetDisplayMode(FullScreenOn);
+    SetDisplayMode(Settings.FullScreenOn);
 
     Randomize();
     // The main menu's cursor on its first entry; the menu itself waits until
     // its pictures are in.
     OpenMenu(kMainMenu);
-    Screen = ScreenStartUp;
-    for (int n = 1; n <= 5; ++n) Carousel[n - 1] = int8_t(n - 1);
+    View.Screen = ScreenStartUp;
+    for (int n = 1; n <= 5; ++n) View.Carousel[n - 1] = int8_t(n - 1);
 
     for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
@@ -88,7 +88,7 @@ void TForm1::FormCreate()
     }
     StartUpTimes::Ends("menu pictures");
 
-    Screen = ScreenMainMenu;
+    View.Screen = ScreenMainMenu;
     if (DXDraw1.CanDraw()) scr1();
     if (settingsFailure) std::rethrow_exception(settingsFailure);
 }
@@ -96,7 +96,7 @@ void TForm1::FormCreate()
 void TForm1::StartTimerTimer()
 {
     if (!DXDraw1.CanDraw()) return;
-    Screen = ScreenMainMenu;
+    View.Screen = ScreenMainMenu;
     scr1();
     StartTimer.SetEnabled(false);
     StartUpTimes::Ends("first frame");

@@ -169,7 +169,7 @@ TEST_F(EnglishTest, EveryEnglishTextFitsWhereItsCzechOneStands)
         {_(" KONEC ZÁZNAMU "), 220, 96, 18, 640, 126},
         {_(" Pro konec stiskni klávesu "), 220, 126, 12, 640, 160},
         {_("Záznam: 1–5, poslední hra 0"), 450, 412, 10, 640, 430}, // above the Esc hint
-        {"▶", 420, 380, 12, 436, 400}, // before the averages and the frame of a marked row
+        {"▶", 420, 380, 12, 436, 400},                              // before the averages and the frame of a marked row
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text);
@@ -222,24 +222,25 @@ TEST_F(EnglishTest, ThePanelTheTopFiveAndTheSaveSpeakEnglish)
 {
     Create();
     TForm1& f = *form;
-    f.StudentIndex = 4;
-    f.PlayerX = 300;
-    f.PlayerY = f.DXDraw1.SurfaceHeight() - f.LidiList.Items(4).Height();
-    f.TeacherIndex = 7;
-    f.TeacherX = 560;
-    f.GradeIndex = 2;
-    f.GradeY = 80;
-    f.ShotFlying = false;
-    f.BlastFrame = -1;
-    f.GradesCaught = 12;
-    f.FivesCaught = 3;
-    f.ShotDown = 4;
-    f.Average = 2.5;
-    f.Missed = 1;
-    f.Speed = 15;
-    f.Score = -150;
-    const std::vector<Pic> scene = {
-        {&TForm1::LidiList, 4, 300, f.PlayerY}, {&TForm1::ProfesorList, 7, 560, 0}, {&TForm1::ZnamkaList, 2, 560, 80}};
+    f.Game.StudentIndex = 4;
+    f.Game.PlayerX = 300;
+    f.Game.PlayerY = f.DXDraw1.SurfaceHeight() - f.LidiList.Items(4).Height();
+    f.Game.TeacherIndex = 7;
+    f.Game.TeacherX = 560;
+    f.Game.GradeIndex = 2;
+    f.Game.GradeY = 80;
+    f.Game.ShotFlying = false;
+    f.Game.BlastFrame = -1;
+    f.Game.GradesCaught = 12;
+    f.Game.FivesCaught = 3;
+    f.Game.ShotDown = 4;
+    f.Game.Average = 2.5;
+    f.Game.Missed = 1;
+    f.Game.Speed = 15;
+    f.Game.Score = -150;
+    const std::vector<Pic> scene = {{&TForm1::LidiList, 4, 300, f.Game.PlayerY},
+                                    {&TForm1::ProfesorList, 7, 560, 0},
+                                    {&TForm1::ZnamkaList, 2, 560, 80}};
     const std::string avg = "2" + LocaleDecimalSeparator() + "5";
     const Frame panel = Compose(scene, {
                                            {0, 0, 12, clWhite, "FPS: 0"},
@@ -277,12 +278,12 @@ TEST_F(EnglishTest, ThePanelTheTopFiveAndTheSaveSpeakEnglish)
     // A suspended game saved from the main menu.
     StartGame();
     Key(VK_ESCAPE);
-    ASSERT_TRUE(f.CanResume);
+    ASSERT_TRUE(f.View.CanResume);
     Keys({VK_DOWN, VK_DOWN, VK_RETURN});
     ASSERT_TRUE(errors.empty()) << errors.front();
     const Frame saved = Grab();
     const Frame menu =
-        Compose({{&TForm1::MenuList, 0, 0, 0}, {&TForm1::MenuList, 1, 120, f.CursorY}},
+        Compose({{&TForm1::MenuList, 0, 0, 0}, {&TForm1::MenuList, 1, 120, f.View.CursorY}},
                 {{40, 300, 10, clBlack, "For the TOP 5 press Space"}, {40, 400, 12, clBlack, "Game saved"}});
     EXPECT_EQ(Differences(saved, menu), "");
 }

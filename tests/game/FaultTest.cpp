@@ -90,7 +90,7 @@ public:
     void Save()
     {
         OnMenu(ScreenMainMenu, 3);
-        form->CanResume = true;
+        form->View.CanResume = true;
         Key(VK_RETURN);
     }
     void Options()
@@ -100,12 +100,12 @@ public:
     }
     void GameEnd()
     {
-        form->Screen = ScreenPlaying;
+        form->View.Screen = ScreenPlaying;
         form->Timer.SetEnabled(true);
-        form->Missed = 14;
-        form->GradeY = 480;
+        form->Game.Missed = 14;
+        form->Game.GradeY = 480;
         // The student stands away from the grade, so that it falls past.
-        form->PlayerX = form->TeacherX >= 320 ? 0 : 566;
+        form->Game.PlayerX = form->Game.TeacherX >= 320 ? 0 : 566;
         Tick();
     }
     // And those that read.
@@ -150,8 +150,8 @@ public:
     void OnMenu(int8_t screen, int8_t item)
     {
         form->Timer.SetEnabled(false);
-        form->Screen = screen;
-        form->MenuItem = item;
+        form->View.Screen = screen;
+        form->View.MenuItem = item;
     }
 
     // Runs `action` in a child (with `prepare` run there first) and returns
@@ -338,7 +338,7 @@ TEST_F(FaultTest, EditedSpeedStepsToOneOnTheOptionsScreen)
         errors.clear();
         Options();
         EXPECT_TRUE(errors.empty());
-        EXPECT_EQ(form->Speed, c.next);
+        EXPECT_EQ(form->Game.Speed, c.next);
         EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{uint8_t(c.next), 0}));
     }
 }
@@ -364,18 +364,18 @@ TEST_F(FaultTest, SpeedZeroFromAFilePlaysAsOne)
         WriteBytes("fw.sav", fw);
         errors.clear();
         (this->*c.start)();
-        ASSERT_EQ(form->Screen, ScreenPlaying);
-        EXPECT_EQ(form->Speed, 1);
-        const int32_t y = form->GradeY;
+        ASSERT_EQ(form->View.Screen, ScreenPlaying);
+        EXPECT_EQ(form->Game.Speed, 1);
+        const int32_t y = form->Game.GradeY;
         Tick();
-        EXPECT_EQ(form->GradeY, y + 1);
+        EXPECT_EQ(form->Game.GradeY, y + 1);
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{0, 0}));
         EXPECT_EQ(ReadBytes("fw.sav"), fw);
         // The options screen shows the stored 0 until the speed is stepped.
         OnMenu(ScreenOptions, 0);
         Key(VK_DOWN);
-        EXPECT_EQ(form->Speed, 0);
+        EXPECT_EQ(form->Game.Speed, 0);
         EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{0, 0}));
     }
 }

@@ -40,18 +40,18 @@ public:
     {
         app->Guard([] { RecoverSavedGame(true); });
     }
-    void Save() { OnMenu(ScreenMainMenu, 3), form->CanResume = true, Key(VK_RETURN); }
+    void Save() { OnMenu(ScreenMainMenu, 3), form->View.CanResume = true, Key(VK_RETURN); }
     void Load() { OnMenu(ScreenMainMenu, 2), Key(VK_RETURN); }
     void Options() { OnMenu(ScreenOptions, 3), Key(VK_RETURN); }
     void TopListKey() { OnMenu(ScreenMainMenu, 1), Key(VK_SPACE); }
     void GameEnd()
     {
-        form->PlayerX = 0; // far from the grade: the tick ends the game with a miss
-        form->TeacherX = 400;
-        form->Screen = ScreenPlaying;
+        form->Game.PlayerX = 0; // far from the grade: the tick ends the game with a miss
+        form->Game.TeacherX = 400;
+        form->View.Screen = ScreenPlaying;
         form->Timer.SetEnabled(true);
-        form->Missed = 14;
-        form->GradeY = 480;
+        form->Game.Missed = 14;
+        form->Game.GradeY = 480;
         Tick();
     }
     void Reset() { app->Guard(WriteDefaultTopList); }
@@ -59,8 +59,8 @@ public:
     void OnMenu(int8_t screen, int8_t item)
     {
         form->Timer.SetEnabled(false);
-        form->Screen = screen;
-        form->MenuItem = item;
+        form->View.Screen = screen;
+        form->View.MenuItem = item;
     }
 };
 
@@ -220,9 +220,9 @@ std::vector<double> ExpectRows(const Bytes& file, const std::vector<Row>& rows)
 TEST_F(FolderSharingTest, AGameEndAndAResetThatOverlapLandOneAfterTheOtherWithoutAMessage)
 {
     // The game that ends: student 3, 12000 points, an average of 2.5.
-    form->StudentIndex = 3;
-    form->Score = 12000;
-    form->Average = 2.5;
+    form->Game.StudentIndex = 3;
+    form->Game.Score = 12000;
+    form->Game.Average = 2.5;
     const std::set<double> drawn = {1, 1.2, 1.4, 1.6, 1.8, 2, 2.2, 2.4, 2.6, 2.8};
     const std::vector<Row> reset = {{17, 25000}, {16, 20000}, {15, 15000}, {14, 10000}, {13, 5000}};
     const std::vector<Row> withTheGame = {{17, 25000}, {16, 20000}, {15, 15000}, {3, 12000}, {14, 10000}};

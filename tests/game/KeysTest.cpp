@@ -16,9 +16,9 @@ protected:
     // Puts a menu screen up with the cursor on `item` at `cursorY`.
     void OnScreen(int8_t screen, int8_t item = 1, int32_t cursorY = 68)
     {
-        form->Screen = screen;
-        form->MenuItem = item;
-        form->CursorY = cursorY;
+        form->View.Screen = screen;
+        form->View.MenuItem = item;
+        form->View.CursorY = cursorY;
     }
 
     int Klik() { return form->MenuWave.Items(0).PlayRequests(); }
@@ -33,32 +33,32 @@ protected:
     {
         const TForm1& f = *form;
         Snapshot s = {
-            {"GradeSum", f.GradeSum},
-            {"GradesCaught", f.GradesCaught},
-            {"GradeY", f.GradeY},
-            {"TeacherX", f.TeacherX},
-            {"PlayerX", f.PlayerX},
-            {"PlayerY", f.PlayerY},
-            {"ShotY", f.ShotY},
-            {"ShotX", f.ShotX},
-            {"BlastX", f.BlastX},
-            {"BlastY", f.BlastY},
-            {"FivesCaught", f.FivesCaught},
-            {"Missed", f.Missed},
-            {"PlayerMaxX", f.PlayerMaxX},
-            {"Speed", f.Speed},
-            {"GradeIndex", f.GradeIndex},
-            {"TeacherIndex", f.TeacherIndex},
-            {"StudentIndex", f.StudentIndex},
-            {"ShotDown", f.ShotDown},
-            {"SoundOn", f.SoundOn.Byte},
-            {"FullScreenOn", f.FullScreenOn.Byte},
-            {"ShotFlying", f.ShotFlying},
-            {"BlastFrame", f.BlastFrame},
-            {"Average", f.Average},
-            {"Score", f.Score},
+            {"GradeSum", f.Game.GradeSum},
+            {"GradesCaught", f.Game.GradesCaught},
+            {"GradeY", f.Game.GradeY},
+            {"TeacherX", f.Game.TeacherX},
+            {"PlayerX", f.Game.PlayerX},
+            {"PlayerY", f.Game.PlayerY},
+            {"ShotY", f.Game.ShotY},
+            {"ShotX", f.Game.ShotX},
+            {"BlastX", f.Game.BlastX},
+            {"BlastY", f.Game.BlastY},
+            {"FivesCaught", f.Game.FivesCaught},
+            {"Missed", f.Game.Missed},
+            {"PlayerMaxX", f.Game.PlayerMaxX},
+            {"Speed", f.Game.Speed},
+            {"GradeIndex", f.Game.GradeIndex},
+            {"TeacherIndex", f.Game.TeacherIndex},
+            {"StudentIndex", f.Game.StudentIndex},
+            {"ShotDown", f.Game.ShotDown},
+            {"SoundOn", f.Settings.SoundOn.Byte},
+            {"FullScreenOn", f.Settings.FullScreenOn.Byte},
+            {"ShotFlying", f.Game.ShotFlying},
+            {"BlastFrame", f.Game.BlastFrame},
+            {"Average", f.Game.Average},
+            {"Score", f.Game.Score},
         };
-        for (int n = 0; n < 5; ++n) s.push_back({"Carousel " + std::to_string(n + 1), f.Carousel[n]});
+        for (int n = 0; n < 5; ++n) s.push_back({"Carousel " + std::to_string(n + 1), f.View.Carousel[n]});
         return s;
     }
     void ExpectSameGame(const Snapshot& before)
@@ -72,31 +72,31 @@ protected:
     // into anything else for a few ticks.
     void MidGame()
     {
-        form->GradeSum = 30;
-        form->GradesCaught = 12;
-        form->GradeY = 60;
-        form->TeacherX = 100;
-        form->GradeIndex = 3;
-        form->PlayerX = 400;
-        form->ShotFlying = true;
-        form->ShotX = 520;
-        form->ShotY = 300;
-        form->BlastX = 77;
-        form->BlastY = 88;
-        form->BlastFrame = -1;
-        form->FivesCaught = 2;
-        form->Missed = 4;
-        form->Speed = 7; // raised in this game; the settings file says 3
-        form->ShotDown = 3;
-        form->Average = 2.5;
-        form->Score = -150;
+        form->Game.GradeSum = 30;
+        form->Game.GradesCaught = 12;
+        form->Game.GradeY = 60;
+        form->Game.TeacherX = 100;
+        form->Game.GradeIndex = 3;
+        form->Game.PlayerX = 400;
+        form->Game.ShotFlying = true;
+        form->Game.ShotX = 520;
+        form->Game.ShotY = 300;
+        form->Game.BlastX = 77;
+        form->Game.BlastY = 88;
+        form->Game.BlastFrame = -1;
+        form->Game.FivesCaught = 2;
+        form->Game.Missed = 4;
+        form->Game.Speed = 7; // raised in this game; the settings file says 3
+        form->Game.ShotDown = 3;
+        form->Game.Average = 2.5;
+        form->Game.Score = -150;
     }
 
     void ExpectMainMenu()
     {
-        EXPECT_EQ(form->Screen, ScreenMainMenu);
-        EXPECT_EQ(form->MenuItem, 1);
-        EXPECT_EQ(form->CursorY, 68);
+        EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+        EXPECT_EQ(form->View.MenuItem, 1);
+        EXPECT_EQ(form->View.CursorY, 68);
     }
 
     // A top list unlike the one the fixture starts with.
@@ -125,7 +125,7 @@ TEST_F(KeysTest, MenuSounds)
 {
     WriteBytes("presetb.sav", {0, 1}); // sound on, also when the options read it again
     Create();
-    ASSERT_TRUE(form->SoundOn);
+    ASSERT_TRUE(form->Settings.SoundOn);
     struct Case {
         const char* name;
         int8_t screen, item;
@@ -151,12 +151,12 @@ TEST_F(KeysTest, MenuSounds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OnScreen(c.screen, c.item, c.screen == ScreenOptions ? 145 + 36 * (c.item - 1) : 68 + 32 * (c.item - 1));
-        form->CanResume = false;
+        form->View.CanResume = false;
         const int klik = Klik(), select = Select();
         Key(c.key);
         EXPECT_EQ(Klik() - klik, c.klik);
         EXPECT_EQ(Select() - select, c.select);
-        EXPECT_TRUE(form->SoundOn);
+        EXPECT_TRUE(form->Settings.SoundOn);
     }
     EXPECT_EQ(Requests(form->GameWave, 0, 14), 0);
 }
@@ -166,10 +166,10 @@ TEST_F(KeysTest, NewGameGreetsInsteadOfTheSelectSound)
     WriteBytes("presetb.sav", {0, 1});
     Create();
     Key(VK_RETURN); // main menu entry 1
-    ASSERT_EQ(form->Screen, ScreenStudentChoice);
+    ASSERT_EQ(form->View.Screen, ScreenStudentChoice);
     EXPECT_EQ(Select(), 1);
     Key(VK_RETURN); // student choice entry 1: a new game, which greets
-    ASSERT_EQ(form->Screen, ScreenPlaying);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
     EXPECT_EQ(Select(), 1);
     EXPECT_EQ(Klik(), 0);
     EXPECT_EQ(Requests(form->GameWave, 0, 3), 1);
@@ -200,9 +200,9 @@ TEST_F(KeysTest, CursorWrapsAroundEachMenu)
         SCOPED_TRACE(c.name);
         OnScreen(c.screen, c.item, c.y);
         Key(c.key);
-        EXPECT_EQ(form->Screen, c.screen);
-        EXPECT_EQ(form->MenuItem, c.toItem);
-        EXPECT_EQ(form->CursorY, c.toY);
+        EXPECT_EQ(form->View.Screen, c.screen);
+        EXPECT_EQ(form->View.MenuItem, c.toItem);
+        EXPECT_EQ(form->View.CursorY, c.toY);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -220,10 +220,10 @@ TEST_F(KeysTest, CarouselWrapsAroundTheTwentyStudents)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key == VK_LEFT ? "Left" : "Right");
         OnScreen(ScreenStudentChoice, 1, 332);
-        for (int n = 0; n < 5; ++n) form->Carousel[n] = c.from[n];
+        for (int n = 0; n < 5; ++n) form->View.Carousel[n] = c.from[n];
         Key(c.key);
-        for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], c.to[n]) << "position " << n + 1;
-        EXPECT_EQ(form->MenuItem, 1);
+        for (int n = 0; n < 5; ++n) EXPECT_EQ(form->View.Carousel[n], c.to[n]) << "position " << n + 1;
+        EXPECT_EQ(form->View.MenuItem, 1);
     }
 }
 
@@ -257,10 +257,10 @@ TEST_F(KeysTest, SpeedEntryStepsUpWithEnterOrRightAndDownWithLeft)
         OnScreen(ScreenOptions, c.item, 145 + 36 * (c.item - 1));
         form->DXDraw1.Fill(clBlack);
         Key(c.vk);
-        EXPECT_EQ(form->Speed, c.shown);
+        EXPECT_EQ(form->Game.Speed, c.shown);
         EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{c.shown, 0})) << "written, as after every key here";
-        EXPECT_EQ(form->Screen, ScreenOptions);
-        EXPECT_EQ(form->MenuItem, c.item);
+        EXPECT_EQ(form->View.Screen, ScreenOptions);
+        EXPECT_EQ(form->View.MenuItem, c.item);
         // The options painted with the new number.
         const Frame shown = Grab();
         std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, 145 + 36 * (c.item - 1)}};
@@ -274,12 +274,12 @@ TEST_F(KeysTest, SoundEntryTogglesAndStoresTheSound)
     Create();
     OnScreen(ScreenOptions, 1, 145);
     Key(VK_RETURN);
-    EXPECT_TRUE(form->SoundOn);
+    EXPECT_TRUE(form->Settings.SoundOn);
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 1}));
     EXPECT_EQ(Select(), 0) << "the sound was still off";
 
     Key(VK_RETURN);
-    EXPECT_FALSE(form->SoundOn);
+    EXPECT_FALSE(form->Settings.SoundOn);
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0}));
     EXPECT_EQ(Select(), 1) << "the sound was on when Enter came";
 }
@@ -305,11 +305,11 @@ TEST_F(KeysTest, OptionsWriteTheSettingsAfterEveryKeyButBack)
         WriteBytes("presetr.sav", {3, 0, 0xBB});
         OnScreen(ScreenOptions, c.item, 145 + 36 * (c.item - 1));
         Key(c.key);
-        EXPECT_EQ(form->Screen, c.screen);
+        EXPECT_EQ(form->View.Screen, c.screen);
         if (c.screen == ScreenMainMenu) ExpectMainMenu();
         EXPECT_EQ(ReadBytes("presetb.sav"), c.written ? (Bytes{7, 0}) : (Bytes{7, 0, 0xAA}));
         EXPECT_EQ(ReadBytes("presetr.sav"), c.written ? (Bytes{3, 0}) : (Bytes{3, 0, 0xBB}));
-        EXPECT_TRUE(form->FullScreenOn);
+        EXPECT_TRUE(form->Settings.FullScreenOn);
     }
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(form->Closed());
@@ -346,7 +346,7 @@ TEST_F(KeysTest, SpaceOrEscAtStartUpDoNothing)
         TopList = TTopList{};
         OnScreen(ScreenStartUp);
         Key(key);
-        EXPECT_EQ(form->Screen, ScreenStartUp);
+        EXPECT_EQ(form->View.Screen, ScreenStartUp);
         EXPECT_EQ(TopList[0].Score, 0) << "the top list was not read";
         EXPECT_FALSE(form->Closed());
     }
@@ -363,7 +363,7 @@ TEST_F(KeysTest, SpaceOnAMenuShowsTheTopList)
         TopList = TTopList{};
         OnScreen(screen, 2, 100);
         Key(VK_SPACE);
-        EXPECT_EQ(form->Screen, ScreenTopList);
+        EXPECT_EQ(form->View.Screen, ScreenTopList);
         ExpectTopList(TopList, OtherTopList());
     }
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0, 0xAA})) << "the options did not act on Space";
@@ -385,12 +385,12 @@ TEST_F(KeysTest, TopListIsReadAgainAtEveryKey)
         WriteTopList(TopListFileName, DefaultTopList());
         OnScreen(ScreenMainMenu);
         Key(VK_SPACE);
-        ASSERT_EQ(form->Screen, ScreenTopList);
+        ASSERT_EQ(form->View.Screen, ScreenTopList);
         // Written by another program while the list is shown.
         WriteTopList(TopListFileName, OtherTopList());
         Key(c.key);
         ExpectTopList(TopList, OtherTopList());
-        EXPECT_EQ(form->Screen, c.screen);
+        EXPECT_EQ(form->View.Screen, c.screen);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -405,7 +405,7 @@ TEST_F(KeysTest, UnreadableTopListStillLetsEscBackToTheMainMenu)
         OnScreen(ScreenTopList, 3, 132);
         Key(c.key);
         EXPECT_EQ(errors, std::vector<std::string>{AboutFile("File not found.", "toplist.sav")});
-        EXPECT_EQ(form->Screen, c.screen);
+        EXPECT_EQ(form->View.Screen, c.screen);
         if (c.screen == ScreenMainMenu) ExpectMainMenu();
     }
     EXPECT_FALSE(form->Closed());
@@ -417,35 +417,35 @@ TEST_F(KeysTest, NewGameStartsWithTheMiddleStudentAndDiscardsASuspendedOne)
     StartGame();
     MidGame();
     Key(VK_ESCAPE);
-    ASSERT_TRUE(form->CanResume);
+    ASSERT_TRUE(form->View.CanResume);
 
     Key(VK_RETURN); // main menu entry 1
     Keys({VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT});
     Key(VK_ESCAPE);
     Key(VK_RETURN);
-    ASSERT_EQ(form->Screen, ScreenStudentChoice);
-    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], 5 + n) << "the carousel kept its place";
+    ASSERT_EQ(form->View.Screen, ScreenStudentChoice);
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->View.Carousel[n], 5 + n) << "the carousel kept its place";
 
     Key(VK_RETURN);
-    ASSERT_EQ(form->Screen, ScreenPlaying);
-    EXPECT_EQ(form->StudentIndex, 7);
-    EXPECT_EQ(form->PlayerY, 480 - form->LidiList.Items(7).Height());
-    EXPECT_EQ(form->PlayerMaxX, 640 - form->LidiList.Items(7).Width());
-    EXPECT_GE(form->PlayerX, 0);
-    EXPECT_LT(form->PlayerX, form->PlayerMaxX);
-    EXPECT_EQ(form->GradeY, form->ProfesorList.Items(form->TeacherIndex).Height());
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
+    EXPECT_EQ(form->Game.StudentIndex, 7);
+    EXPECT_EQ(form->Game.PlayerY, 480 - form->LidiList.Items(7).Height());
+    EXPECT_EQ(form->Game.PlayerMaxX, 640 - form->LidiList.Items(7).Width());
+    EXPECT_GE(form->Game.PlayerX, 0);
+    EXPECT_LT(form->Game.PlayerX, form->Game.PlayerMaxX);
+    EXPECT_EQ(form->Game.GradeY, form->ProfesorList.Items(form->Game.TeacherIndex).Height());
     EXPECT_TRUE(form->Timer.Enabled());
-    EXPECT_FALSE(form->CanResume);
-    EXPECT_EQ(form->Speed, 3);
-    EXPECT_EQ(form->Score, 0);
-    EXPECT_EQ(form->GradeSum, 0);
-    EXPECT_EQ(form->GradesCaught, 0);
-    EXPECT_EQ(form->FivesCaught, 0);
-    EXPECT_EQ(form->Missed, 0);
-    EXPECT_EQ(form->ShotDown, 0);
-    EXPECT_EQ(form->Average, 0.0);
-    EXPECT_FALSE(form->ShotFlying);
-    EXPECT_EQ(form->BlastFrame, -1);
+    EXPECT_FALSE(form->View.CanResume);
+    EXPECT_EQ(form->Game.Speed, 3);
+    EXPECT_EQ(form->Game.Score, 0);
+    EXPECT_EQ(form->Game.GradeSum, 0);
+    EXPECT_EQ(form->Game.GradesCaught, 0);
+    EXPECT_EQ(form->Game.FivesCaught, 0);
+    EXPECT_EQ(form->Game.Missed, 0);
+    EXPECT_EQ(form->Game.ShotDown, 0);
+    EXPECT_EQ(form->Game.Average, 0.0);
+    EXPECT_FALSE(form->Game.ShotFlying);
+    EXPECT_EQ(form->Game.BlastFrame, -1);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -453,7 +453,7 @@ TEST_F(KeysTest, SuspendedGameContinuesUnchangedFromEntrySix)
 {
     Create();
     StartGame();
-    ASSERT_EQ(form->Screen, ScreenPlaying);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
     struct Case {
         const char* name;
         uint16_t key;
@@ -468,28 +468,28 @@ TEST_F(KeysTest, SuspendedGameContinuesUnchangedFromEntrySix)
         const Snapshot before = GameState();
         TopList = TTopList{};
         Key(c.key);
-        EXPECT_EQ(form->Screen, c.screen);
+        EXPECT_EQ(form->View.Screen, c.screen);
         EXPECT_FALSE(form->Timer.Enabled());
-        EXPECT_TRUE(form->CanResume);
+        EXPECT_TRUE(form->View.CanResume);
         if (c.screen == ScreenTopList) {
             EXPECT_EQ(TopList[0].Score, 25000) << "the top list was read";
             Key(VK_ESCAPE);
             EXPECT_FALSE(form->Timer.Enabled());
-            EXPECT_TRUE(form->CanResume);
+            EXPECT_TRUE(form->View.CanResume);
         }
         ExpectMainMenu();
         ExpectSameGame(before);
 
         Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-        EXPECT_EQ(form->Screen, ScreenPlaying);
-        EXPECT_EQ(form->MenuItem, 6);
+        EXPECT_EQ(form->View.Screen, ScreenPlaying);
+        EXPECT_EQ(form->View.MenuItem, 6);
         EXPECT_TRUE(form->Timer.Enabled());
-        EXPECT_FALSE(form->CanResume);
+        EXPECT_FALSE(form->View.CanResume);
         ExpectSameGame(before);
 
         Tick();
-        EXPECT_EQ(form->GradeY, 60 + 7);
-        EXPECT_EQ(form->ShotY, 300 - 7);
+        EXPECT_EQ(form->Game.GradeY, 60 + 7);
+        EXPECT_EQ(form->Game.ShotY, 300 - 7);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -502,7 +502,7 @@ TEST_F(KeysTest, AltEnterOnEveryMenuEntryOnlySwitchesTheDisplayAndRedraws)
     StartGame();
     MidGame();
     Key(VK_ESCAPE);
-    ASSERT_TRUE(form->CanResume);
+    ASSERT_TRUE(form->View.CanResume);
     const Snapshot game = GameState();
     const int greetings = Requests(form->GameWave, 0, 14);
     WriteBytes("fi.sav", {1, 2, 3, 4});
@@ -564,15 +564,15 @@ TEST_F(KeysTest, AltEnterOnEveryMenuEntryOnlySwitchesTheDisplayAndRedraws)
                 EXPECT_GT(changed, 100) << "the full-screen tick follows the display";
             }
             EXPECT_EQ(Differences(now, shown), "") << "the same screen painted again on the new surface";
-            EXPECT_EQ(form->Screen, c.screen);
-            EXPECT_EQ(form->MenuItem, item);
-            EXPECT_EQ(form->CursorY, y);
+            EXPECT_EQ(form->View.Screen, c.screen);
+            EXPECT_EQ(form->View.MenuItem, item);
+            EXPECT_EQ(form->View.CursorY, y);
             EXPECT_EQ(Klik() - klik, 0);
             EXPECT_EQ(Select() - select, 0);
             EXPECT_FALSE(form->Closed());
             EXPECT_FALSE(form->Timer.Enabled());
-            EXPECT_TRUE(form->CanResume);
-            EXPECT_FALSE(form->FullScreenOn);
+            EXPECT_TRUE(form->View.CanResume);
+            EXPECT_FALSE(form->Settings.FullScreenOn);
             for (size_t f = 0; f < std::size(files); ++f) EXPECT_EQ(ReadBytes(files[f]), before[f]) << files[f];
             ExpectSameGame(game);
         }
@@ -586,16 +586,16 @@ TEST_F(KeysTest, AltEnterTwiceDuringAGameRestoresTheWindow)
     Create();
     StartGame();
     const TDXDrawOptions options = form->DXDraw1.Options;
-    const int32_t bottom = 480 - form->LidiList.Items(form->StudentIndex).Height();
+    const int32_t bottom = 480 - form->LidiList.Items(form->Game.StudentIndex).Height();
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(testing::Message() << "switch " << round);
-        form->PlayerY = 123;
+        form->Game.PlayerY = 123;
         Key(VK_RETURN, ssAlt);
         EXPECT_EQ(FullScreenDisplay(), round == 1);
         EXPECT_EQ(form->BorderStyle(), round == 1 ? bsNone : bsDialog);
         EXPECT_EQ(form->DXDraw1.Cursor(), round == 1 ? crNone : crDefault);
-        EXPECT_EQ(form->PlayerY, bottom) << "the student stands on the bottom edge";
-        EXPECT_EQ(form->Screen, ScreenPlaying);
+        EXPECT_EQ(form->Game.PlayerY, bottom) << "the student stands on the bottom edge";
+        EXPECT_EQ(form->View.Screen, ScreenPlaying);
         EXPECT_TRUE(form->Timer.Enabled());
     }
     EXPECT_EQ(form->DXDraw1.Options, options);
@@ -613,11 +613,11 @@ TEST_F(KeysTest, FullScreenEntrySwitchesTheDisplayAndStoresTheSetting)
         SCOPED_TRACE(c.fullScreenOn ? "to the full screen" : "back to the window");
         OnScreen(ScreenOptions, 2, 181);
         Key(VK_RETURN);
-        EXPECT_EQ(bool(form->FullScreenOn), c.fullScreenOn);
+        EXPECT_EQ(bool(form->Settings.FullScreenOn), c.fullScreenOn);
         EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{c.stored, 0}));
         EXPECT_EQ(FullScreenDisplay(), c.fullScreenOn);
         EXPECT_EQ(form->BorderStyle(), c.fullScreenOn ? bsNone : bsDialog);
-        EXPECT_EQ(form->Screen, ScreenOptions);
+        EXPECT_EQ(form->View.Screen, ScreenOptions);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -647,14 +647,14 @@ TEST_F(KeysTest, FullScreenEntryShowsAndSetsTheDisplayWhateverAltEnterDid)
         Create();
         if (c.altEnter) Key(VK_RETURN, ssAlt);
         Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN}); // the options, the cursor on the full screen
-        ASSERT_EQ(form->Screen, ScreenOptions);
+        ASSERT_EQ(form->View.Screen, ScreenOptions);
         std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, 181}};
         if (c.shown) pics.push_back({&TForm1::MenuList, 4, 550, 181});
         EXPECT_EQ(Differences(Grab(), Compose(pics, {{550, 220, 18, clBlack, "3"}})), "") << "the tick";
         for (bool expected : {c.afterEnter, !c.afterEnter}) {
             Key(VK_RETURN);
             EXPECT_EQ(FullScreenDisplay(), expected);
-            EXPECT_EQ(bool(form->FullScreenOn), expected);
+            EXPECT_EQ(bool(form->Settings.FullScreenOn), expected);
             EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{uint8_t(expected), 0}));
         }
         EXPECT_TRUE(errors.empty());
@@ -682,20 +682,20 @@ TEST_F(KeysTest, FireHeldThroughTheStartOfAGameFiresOnlyAfterItIsLetGo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (form->Screen == ScreenPlaying) Key(VK_ESCAPE);
+        if (form->View.Screen == ScreenPlaying) Key(VK_ESCAPE);
         ExpectMainMenu();
         Hold(VK_UP);
         for (uint16_t k : c.keys) Key(k);
-        ASSERT_EQ(form->Screen, ScreenPlaying);
-        form->ShotFlying = false;
-        form->Missed = 0;
+        ASSERT_EQ(form->View.Screen, ScreenPlaying);
+        form->Game.ShotFlying = false;
+        form->Game.Missed = 0;
         Tick(5);
-        EXPECT_FALSE(form->ShotFlying) << "held on from the start";
+        EXPECT_FALSE(form->Game.ShotFlying) << "held on from the start";
         Hold(VK_UP, false);
         Tick();
         Hold(VK_UP);
         Tick();
-        EXPECT_TRUE(form->ShotFlying) << "pressed again";
+        EXPECT_TRUE(form->Game.ShotFlying) << "pressed again";
         Hold(VK_UP, false);
     }
     EXPECT_TRUE(errors.empty());
@@ -737,47 +737,47 @@ TEST_F(KeysTest, GameLosingTheFocusWaitsForAKeyThatMovesNothing)
         StartGame();
         Tick();
         MidGame();
-        form->ShotFlying = false;
+        form->Game.ShotFlying = false;
         const Snapshot game = GameState();
 
         form->OnDeactivate();
-        EXPECT_TRUE(form->Paused);
+        EXPECT_TRUE(form->View.Paused);
         EXPECT_FALSE(form->Timer.Enabled()) << "the game stops at once";
         EXPECT_TRUE(notice());
         form->OnDeactivate(); // a second loss changes nothing
-        EXPECT_TRUE(form->Paused);
+        EXPECT_TRUE(form->View.Paused);
 
         // Back, the key pressed and held on.
         if (c.key < 256) Hold(c.key);
         Key(c.key, c.shift);
-        EXPECT_EQ(form->Paused, c.stillPaused);
-        EXPECT_EQ(form->Screen, c.screen);
-        EXPECT_EQ(form->MenuItem, c.item);
+        EXPECT_EQ(form->View.Paused, c.stillPaused);
+        EXPECT_EQ(form->View.Screen, c.screen);
+        EXPECT_EQ(form->View.MenuItem, c.item);
         if (c.screen == ScreenMainMenu) {
-            EXPECT_EQ(form->CursorY, 68 + 32 * (c.item - 1));
+            EXPECT_EQ(form->View.CursorY, 68 + 32 * (c.item - 1));
         }
-        EXPECT_EQ(form->CanResume, c.screen == ScreenMainMenu);
+        EXPECT_EQ(form->View.CanResume, c.screen == ScreenMainMenu);
         EXPECT_EQ(form->Timer.Enabled(), !c.stillPaused && c.screen == ScreenPlaying);
         ExpectSameGame(game);
         if (c.stillPaused) {
             EXPECT_TRUE(notice()) << "painted again with the notice";
             Key(VK_RETURN, ssAlt); // back to the window
             Key(VK_SPACE);
-            EXPECT_FALSE(form->Paused);
+            EXPECT_FALSE(form->View.Paused);
         }
-        if (form->Screen == ScreenPlaying) {
+        if (form->View.Screen == ScreenPlaying) {
             EXPECT_FALSE(notice());
             // The ticks see the key held on, and leave the student and the rocket alone.
-            const int32_t x = form->PlayerX;
+            const int32_t x = form->Game.PlayerX;
             Tick(3);
-            EXPECT_EQ(form->PlayerX, x);
-            EXPECT_FALSE(form->ShotFlying);
+            EXPECT_EQ(form->Game.PlayerX, x);
+            EXPECT_FALSE(form->Game.ShotFlying);
             KeyState.fill(false);
             Tick();
             Key(VK_ESCAPE);
         }
         KeyState.fill(false);
-        EXPECT_EQ(form->Screen, ScreenMainMenu);
+        EXPECT_EQ(form->View.Screen, ScreenMainMenu);
     }
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(form->Closed());
@@ -791,11 +791,11 @@ TEST_F(KeysTest, LosingTheFocusOnTheMenusChangesNothing)
         OnScreen(screen);
         const Frame before = Grab();
         form->OnDeactivate();
-        EXPECT_FALSE(form->Paused);
-        EXPECT_EQ(form->Screen, screen);
+        EXPECT_FALSE(form->View.Paused);
+        EXPECT_EQ(form->View.Screen, screen);
         EXPECT_EQ(Differences(Grab(), before), "");
         Key(VK_DOWN);
-        EXPECT_EQ(form->Screen, screen) << "the next key acts as ever";
+        EXPECT_EQ(form->View.Screen, screen) << "the next key acts as ever";
     }
 }
 

@@ -22,7 +22,7 @@ protected:
         GameTest::SetUp();
         Create();
         StartGame();
-        ASSERT_EQ(form->Screen, ScreenPlaying);
+        ASSERT_EQ(form->View.Screen, ScreenPlaying);
         ASSERT_TRUE(form->Timer.Enabled());
         Tick(); // a tick with the fire key up: from here on it fires when held
         Quiet();
@@ -30,18 +30,18 @@ protected:
 
     void Quiet()
     {
-        form->Speed = 3;
-        form->PlayerX = 100;
-        form->TeacherX = 400;
-        form->GradeIndex = 2;
-        form->GradeY = 150;
-        form->ShotFlying = false;
-        form->BlastFrame = -1;
+        form->Game.Speed = 3;
+        form->Game.PlayerX = 100;
+        form->Game.TeacherX = 400;
+        form->Game.GradeIndex = 2;
+        form->Game.GradeY = 150;
+        form->Game.ShotFlying = false;
+        form->Game.BlastFrame = -1;
     }
 
-    int GradeWidth() { return form->ZnamkaList.Items(form->GradeIndex).Width(); }
-    int GradeHeight() { return form->ZnamkaList.Items(form->GradeIndex).Height(); }
-    int StudentWidth() { return form->LidiList.Items(form->StudentIndex).Width(); }
+    int GradeWidth() { return form->ZnamkaList.Items(form->Game.GradeIndex).Width(); }
+    int GradeHeight() { return form->ZnamkaList.Items(form->Game.GradeIndex).Height(); }
+    int StudentWidth() { return form->LidiList.Items(form->Game.StudentIndex).Width(); }
     int Width() { return form->DXDraw1.SurfaceWidth(); }
     int Height() { return form->DXDraw1.SurfaceHeight(); }
 
@@ -49,9 +49,9 @@ protected:
     // brings its bottom edge `depth` pixels below the student's top edge.
     void GradeFallingOnStudent(int gradeIndex, int depth = 1)
     {
-        form->GradeIndex = uint16_t(gradeIndex);
-        form->TeacherX = 200;
-        form->GradeY = form->PlayerY - GradeHeight() - form->Speed + depth;
+        form->Game.GradeIndex = uint16_t(gradeIndex);
+        form->Game.TeacherX = 200;
+        form->Game.GradeY = form->Game.PlayerY - GradeHeight() - form->Game.Speed + depth;
     }
 
     // Puts grade `gradeIndex` at TeacherX 200, GradeY 150, and a rocket in
@@ -59,30 +59,30 @@ protected:
     // `depth` pixels above the grade's bottom edge. The student stands aside.
     void RocketUnderGrade(int gradeIndex, int shotX, int depth = 1)
     {
-        form->GradeIndex = uint16_t(gradeIndex);
-        form->TeacherX = 200;
-        form->GradeY = 150;
-        form->PlayerX = 450;
-        form->ShotFlying = true;
-        form->ShotX = shotX;
-        form->ShotY = 150 + form->Speed + GradeHeight() - depth + form->Speed;
+        form->Game.GradeIndex = uint16_t(gradeIndex);
+        form->Game.TeacherX = 200;
+        form->Game.GradeY = 150;
+        form->Game.PlayerX = 450;
+        form->Game.ShotFlying = true;
+        form->Game.ShotX = shotX;
+        form->Game.ShotY = 150 + form->Game.Speed + GradeHeight() - depth + form->Game.Speed;
     }
 
     // The grade that NovejProfesor has just brought: hanging right below its
     // teacher at the top, the teacher wholly inside the playfield.
     void ExpectNewGrade()
     {
-        const TPictureCollectionItem& teacher = form->ProfesorList.Items(form->TeacherIndex);
-        EXPECT_EQ(form->GradeY, teacher.Height());
-        EXPECT_GE(form->TeacherX, 0);
-        EXPECT_LT(form->TeacherX, Width() - teacher.Width());
-        EXPECT_LT(form->GradeIndex, 5);
+        const TPictureCollectionItem& teacher = form->ProfesorList.Items(form->Game.TeacherIndex);
+        EXPECT_EQ(form->Game.GradeY, teacher.Height());
+        EXPECT_GE(form->Game.TeacherX, 0);
+        EXPECT_LT(form->Game.TeacherX, Width() - teacher.Width());
+        EXPECT_LT(form->Game.GradeIndex, 5);
     }
 };
 
 TEST_F(PlayfieldTest, StudentStepsSpeedPlusTwoAndMayOvershootItsBounds)
 {
-    ASSERT_EQ(form->PlayerMaxX, 566);
+    ASSERT_EQ(form->Game.PlayerMaxX, 566);
     struct Case {
         const char* name;
         int32_t from;
@@ -102,24 +102,24 @@ TEST_F(PlayfieldTest, StudentStepsSpeedPlusTwoAndMayOvershootItsBounds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form->PlayerX = c.from;
-        form->GradeY = 150;
+        form->Game.PlayerX = c.from;
+        form->Game.GradeY = 150;
         Hold(VK_RIGHT, c.right);
         Hold(VK_LEFT, c.left);
         Tick(c.ticks);
-        EXPECT_EQ(form->PlayerX, c.to);
+        EXPECT_EQ(form->Game.PlayerX, c.to);
     }
 }
 
 TEST_F(PlayfieldTest, UpFiresFromTheMiddleOfTheStudentAndTheRocketClimbsAtOnce)
 {
-    const int32_t playerY = form->PlayerY;
+    const int32_t playerY = form->Game.PlayerY;
     Hold(VK_UP);
     Tick();
-    EXPECT_TRUE(form->ShotFlying);
-    EXPECT_EQ(form->ShotX, 100 + StudentWidth() / 2);
-    EXPECT_EQ(form->ShotX, 137);
-    EXPECT_EQ(form->ShotY, playerY - 3);
+    EXPECT_TRUE(form->Game.ShotFlying);
+    EXPECT_EQ(form->Game.ShotX, 100 + StudentWidth() / 2);
+    EXPECT_EQ(form->Game.ShotX, 137);
+    EXPECT_EQ(form->Game.ShotY, playerY - 3);
 }
 
 TEST_F(PlayfieldTest, NoSecondRocketWhileOneFlies)
@@ -127,35 +127,35 @@ TEST_F(PlayfieldTest, NoSecondRocketWhileOneFlies)
     Hold(VK_UP);
     Hold(VK_RIGHT);
     Tick();
-    ASSERT_TRUE(form->ShotFlying);
-    EXPECT_EQ(form->ShotX, 105 + 37);
-    const int32_t firedAt = form->ShotY;
+    ASSERT_TRUE(form->Game.ShotFlying);
+    EXPECT_EQ(form->Game.ShotX, 105 + 37);
+    const int32_t firedAt = form->Game.ShotY;
     Tick(3);
-    EXPECT_EQ(form->PlayerX, 105 + 3 * 5);
-    EXPECT_EQ(form->ShotX, 142) << "the rocket in flight keeps its column";
-    EXPECT_EQ(form->ShotY, firedAt - 3 * 3) << "and is not fired anew";
+    EXPECT_EQ(form->Game.PlayerX, 105 + 3 * 5);
+    EXPECT_EQ(form->Game.ShotX, 142) << "the rocket in flight keeps its column";
+    EXPECT_EQ(form->Game.ShotY, firedAt - 3 * 3) << "and is not fired anew";
 }
 
 TEST_F(PlayfieldTest, HeldUpFiresTheNextRocketInTheFirstTickAfterTheLastEnded)
 {
-    const int32_t playerY = form->PlayerY;
-    form->ShotFlying = true;
-    form->ShotX = 10; // far from the grade at 400
-    form->ShotY = 2;
+    const int32_t playerY = form->Game.PlayerY;
+    form->Game.ShotFlying = true;
+    form->Game.ShotX = 10; // far from the grade at 400
+    form->Game.ShotY = 2;
     Hold(VK_UP);
 
     Tick();
-    EXPECT_TRUE(form->ShotFlying);
-    EXPECT_EQ(form->ShotY, -1);
+    EXPECT_TRUE(form->Game.ShotFlying);
+    EXPECT_EQ(form->Game.ShotY, -1);
 
     Tick(); // finds the rocket above the top edge: retired, moved once more
-    EXPECT_FALSE(form->ShotFlying);
-    EXPECT_EQ(form->ShotY, -4);
+    EXPECT_FALSE(form->Game.ShotFlying);
+    EXPECT_EQ(form->Game.ShotY, -4);
 
     Tick();
-    EXPECT_TRUE(form->ShotFlying);
-    EXPECT_EQ(form->ShotX, 100 + 37);
-    EXPECT_EQ(form->ShotY, playerY - 3);
+    EXPECT_TRUE(form->Game.ShotFlying);
+    EXPECT_EQ(form->Game.ShotX, 100 + 37);
+    EXPECT_EQ(form->Game.ShotY, playerY - 3);
 }
 
 TEST_F(PlayfieldTest, CatchNeedsTheGradeBelowTheStudentsTopAndOverlappingSideways)
@@ -174,16 +174,16 @@ TEST_F(PlayfieldTest, CatchNeedsTheGradeBelowTheStudentsTopAndOverlappingSideway
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "PlayerX " << c.playerX << ", depth " << c.depth);
-        form->GradesCaught = 0;
-        form->PlayerX = c.playerX;
+        form->Game.GradesCaught = 0;
+        form->Game.PlayerX = c.playerX;
         GradeFallingOnStudent(0, c.depth);
-        const int32_t fallen = form->GradeY + 3;
+        const int32_t fallen = form->Game.GradeY + 3;
         Tick();
-        EXPECT_EQ(form->GradesCaught, c.caught ? 1 : 0);
+        EXPECT_EQ(form->Game.GradesCaught, c.caught ? 1 : 0);
         if (c.caught)
             ExpectNewGrade();
         else
-            EXPECT_EQ(form->GradeY, fallen);
+            EXPECT_EQ(form->Game.GradeY, fallen);
     }
 }
 
@@ -201,18 +201,18 @@ TEST_F(PlayfieldTest, HitNeedsTheRocketAboveTheGradesBottomAndOverlappingSideway
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ShotX " << c.shotX << ", depth " << c.depth);
-        form->ShotDown = 0;
+        form->Game.ShotDown = 0;
         RocketUnderGrade(4, c.shotX, c.depth);
-        const int32_t climbed = form->ShotY - 3;
+        const int32_t climbed = form->Game.ShotY - 3;
         Tick();
-        EXPECT_EQ(form->ShotDown, c.hit ? 1 : 0);
-        EXPECT_EQ(form->ShotFlying, !c.hit);
-        EXPECT_EQ(form->ShotY, climbed);
+        EXPECT_EQ(form->Game.ShotDown, c.hit ? 1 : 0);
+        EXPECT_EQ(form->Game.ShotFlying, !c.hit);
+        EXPECT_EQ(form->Game.ShotY, climbed);
         if (c.hit) {
             ExpectNewGrade();
         } else {
-            EXPECT_EQ(form->GradeY, 153);
-            EXPECT_EQ(form->TeacherX, 200);
+            EXPECT_EQ(form->Game.GradeY, 153);
+            EXPECT_EQ(form->Game.TeacherX, 200);
         }
     }
 }
@@ -227,36 +227,36 @@ TEST_F(PlayfieldTest, ScoreOfEachGradeCaughtAndShotDownAtSpeedTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "grade " << c.grade);
-        form->Speed = 2;
-        form->Score = 0;
-        form->FivesCaught = 0;
-        form->GradesCaught = 0;
-        form->PlayerX = 200;
+        form->Game.Speed = 2;
+        form->Game.Score = 0;
+        form->Game.FivesCaught = 0;
+        form->Game.GradesCaught = 0;
+        form->Game.PlayerX = 200;
         GradeFallingOnStudent(c.grade - 1);
         Tick();
-        EXPECT_EQ(form->GradesCaught, 1);
-        EXPECT_EQ(form->Score, c.caught);
-        EXPECT_EQ(form->FivesCaught, c.grade == 5 ? 1 : 0);
+        EXPECT_EQ(form->Game.GradesCaught, 1);
+        EXPECT_EQ(form->Game.Score, c.caught);
+        EXPECT_EQ(form->Game.FivesCaught, c.grade == 5 ? 1 : 0);
 
-        form->Score = 0;
-        form->ShotDown = 0;
+        form->Game.Score = 0;
+        form->Game.ShotDown = 0;
         RocketUnderGrade(c.grade - 1, 200);
         Tick();
-        EXPECT_EQ(form->ShotDown, 1);
-        EXPECT_EQ(form->Score, c.shotDown);
-        EXPECT_EQ(form->Speed, 2);
+        EXPECT_EQ(form->Game.ShotDown, 1);
+        EXPECT_EQ(form->Game.Score, c.shotDown);
+        EXPECT_EQ(form->Game.Speed, 2);
     }
 }
 
 TEST_F(PlayfieldTest, ScoreWrapsAroundAt32Bits)
 {
     // Only an edited saved game gets here; the score wraps instead of breaking.
-    form->Speed = 2;
-    form->Score = 2147483647;
-    form->PlayerX = 200;
+    form->Game.Speed = 2;
+    form->Game.Score = 2147483647;
+    form->Game.PlayerX = 200;
     GradeFallingOnStudent(0);
     Tick();
-    EXPECT_EQ(form->Score, -2147483647 - 1 + 399);
+    EXPECT_EQ(form->Game.Score, -2147483647 - 1 + 399);
 }
 
 // Values near the ends of the 32-bit range come only from an edited saved
@@ -270,71 +270,73 @@ TEST_F(PlayfieldTest, EverySumOfTheTickWrapsAroundAt32Bits)
         const char* name;
         std::function<void(TForm1&)> edit;
         uint16_t held; // a key held during the tick, 0 for none
-        int32_t TForm1::*field;
+        int32_t GameState::*field;
         int32_t expected;
     } cases[] = {
-        {"GradeY + Speed", [](TForm1& f) { f.GradeY = Max - 1; }, 0, &TForm1::GradeY, Min + 1},
+        {"GradeY + Speed", [](TForm1& f) { f.Game.GradeY = Max - 1; }, 0, &GameState::GradeY, Min + 1},
         {"PlayerX + Speed + 2",
          [](TForm1& f) {
-             f.PlayerMaxX = Max;
-             f.PlayerX = Max - 1;
+             f.Game.PlayerMaxX = Max;
+             f.Game.PlayerX = Max - 1;
          },
-         VK_RIGHT, &TForm1::PlayerX, Min + 3},
-        {"PlayerX + half the student, for the rocket", [](TForm1& f) { f.PlayerX = Max - 5; }, VK_UP, &TForm1::ShotX,
-         Min + 31}, // Max - 5 + 37, the student 74 pixels wide
-        {"TeacherX + the grade's width", [](TForm1& f) { f.TeacherX = Max - 10; }, 0, &TForm1::TeacherX, Max - 10},
+         VK_RIGHT, &GameState::PlayerX, Min + 3},
+        {"PlayerX + half the student, for the rocket", [](TForm1& f) { f.Game.PlayerX = Max - 5; }, VK_UP,
+         &GameState::ShotX, Min + 31}, // Max - 5 + 37, the student 74 pixels wide
+        {"TeacherX + the grade's width", [](TForm1& f) { f.Game.TeacherX = Max - 10; }, 0, &GameState::TeacherX,
+         Max - 10},
         {"ShotY - Speed",
          [](TForm1& f) {
-             f.ShotFlying = true;
-             f.ShotX = 0;
-             f.ShotY = Min + 1;
+             f.Game.ShotFlying = true;
+             f.Game.ShotX = 0;
+             f.Game.ShotY = Min + 1;
          },
-         0, &TForm1::ShotY, Max - 1},
+         0, &GameState::ShotY, Max - 1},
         {"ShotX + the rocket's width",
          [](TForm1& f) {
-             f.ShotFlying = true;
-             f.ShotX = Max - 3;
-             f.ShotY = 400;
+             f.Game.ShotFlying = true;
+             f.Game.ShotX = Max - 3;
+             f.Game.ShotY = 400;
          },
-         0, &TForm1::ShotX, Max - 3},
+         0, &GameState::ShotX, Max - 3},
         {"GradeSum + the grade + 1",
          [](TForm1& f) {
-             f.GradeSum = Max;
-             f.GradesCaught = 3;
+             f.Game.GradeSum = Max;
+             f.Game.GradesCaught = 3;
          },
-         1, &TForm1::GradeSum, Min},
-        {"GradesCaught + 1", [](TForm1& f) { f.GradesCaught = Max; }, 1, &TForm1::GradesCaught, Min},
-        {"FivesCaught + 1", [](TForm1& f) { f.FivesCaught = Max; }, 5, &TForm1::FivesCaught, Min},
+         1, &GameState::GradeSum, Min},
+        {"GradesCaught + 1", [](TForm1& f) { f.Game.GradesCaught = Max; }, 1, &GameState::GradesCaught, Min},
+        {"FivesCaught + 1", [](TForm1& f) { f.Game.FivesCaught = Max; }, 5, &GameState::FivesCaught, Min},
         {"Missed + 1",
          [](TForm1& f) {
-             f.Missed = Max;
-             f.GradeY = 480;
+             f.Game.Missed = Max;
+             f.Game.GradeY = 480;
          },
-         0, &TForm1::Missed, Min},
-        {"GradeY + the grade's height, for a miss", [](TForm1& f) { f.GradeY = Max - 3; }, 0, &TForm1::Missed, 0},
+         0, &GameState::Missed, Min},
+        {"GradeY + the grade's height, for a miss", [](TForm1& f) { f.Game.GradeY = Max - 3; }, 0, &GameState::Missed,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form->Speed = 3;
-        form->PlayerX = 100;
-        form->PlayerMaxX = Width() - StudentWidth();
-        form->TeacherX = 400;
-        form->GradeY = 150;
-        form->GradeSum = form->GradesCaught = form->FivesCaught = form->Missed = 0;
-        form->ShotFlying = false;
+        form->Game.Speed = 3;
+        form->Game.PlayerX = 100;
+        form->Game.PlayerMaxX = Width() - StudentWidth();
+        form->Game.TeacherX = 400;
+        form->Game.GradeY = 150;
+        form->Game.GradeSum = form->Game.GradesCaught = form->Game.FivesCaught = form->Game.Missed = 0;
+        form->Game.ShotFlying = false;
         form->Timer.SetEnabled(true);
-        form->Screen = ScreenPlaying;
+        form->View.Screen = ScreenPlaying;
         // Held values 1 to 5 stand for a catch of that grade instead of a key.
         if (c.held >= 1 && c.held <= 5) {
-            form->PlayerX = 200;
+            form->Game.PlayerX = 200;
             GradeFallingOnStudent(c.held - 1);
         }
         c.edit(*form);
         if (c.held > 5) Hold(c.held);
         Tick();
         if (c.held > 5) Hold(c.held, false);
-        EXPECT_EQ((*form).*c.field, c.expected);
-        EXPECT_TRUE(std::isfinite(form->Average));
+        EXPECT_EQ(form->Game.*c.field, c.expected);
+        EXPECT_TRUE(std::isfinite(form->Game.Average));
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -344,27 +346,27 @@ TEST_F(PlayfieldTest, CatchWithACountBelowZeroGivesNoAverage)
     // GradesCaught -1 from an edited saved game: the catch makes it 0.
     for (int32_t caught : {-1, -2}) {
         SCOPED_TRACE(caught);
-        form->PlayerX = 200;
-        form->GradeSum = 7;
-        form->GradesCaught = caught;
+        form->Game.PlayerX = 200;
+        form->Game.GradeSum = 7;
+        form->Game.GradesCaught = caught;
         GradeFallingOnStudent(1);
         Tick();
-        EXPECT_EQ(form->GradesCaught, caught + 1);
-        EXPECT_EQ(form->Average, 0.0);
+        EXPECT_EQ(form->Game.GradesCaught, caught + 1);
+        EXPECT_EQ(form->Game.Average, 0.0);
     }
 }
 
 TEST_F(PlayfieldTest, CaughtGradesMakeTheAverage)
 {
-    form->PlayerX = 200;
+    form->Game.PlayerX = 200;
     for (int grade : {1, 2, 2}) {
         GradeFallingOnStudent(grade - 1);
         Tick();
     }
-    EXPECT_EQ(form->GradeSum, 5);
-    EXPECT_EQ(form->GradesCaught, 3);
-    EXPECT_EQ(form->Average, 5.0 / 3.0);
-    EXPECT_EQ(form->FivesCaught, 0);
+    EXPECT_EQ(form->Game.GradeSum, 5);
+    EXPECT_EQ(form->Game.GradesCaught, 3);
+    EXPECT_EQ(form->Game.Average, 5.0 / 3.0);
+    EXPECT_EQ(form->Game.FivesCaught, 0);
 }
 
 TEST_F(PlayfieldTest, EveryFiftiethCatchScoresWithTheOldSpeedThenRaisesIt)
@@ -375,98 +377,98 @@ TEST_F(PlayfieldTest, EveryFiftiethCatchScoresWithTheOldSpeedThenRaisesIt)
     } cases[] = {{48, 3}, {49, 4}, {50, 3}, {99, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.caughtBefore << " caught before");
-        form->Speed = 3;
-        form->Score = 0;
-        form->GradesCaught = c.caughtBefore;
-        form->GradeSum = c.caughtBefore;
-        form->PlayerX = 200;
+        form->Game.Speed = 3;
+        form->Game.Score = 0;
+        form->Game.GradesCaught = c.caughtBefore;
+        form->Game.GradeSum = c.caughtBefore;
+        form->Game.PlayerX = 200;
         GradeFallingOnStudent(0);
         Tick();
-        EXPECT_EQ(form->GradesCaught, c.caughtBefore + 1);
-        EXPECT_EQ(form->Score, 600);
-        EXPECT_EQ(form->Speed, c.speedAfter);
+        EXPECT_EQ(form->Game.GradesCaught, c.caughtBefore + 1);
+        EXPECT_EQ(form->Game.Score, 600);
+        EXPECT_EQ(form->Game.Speed, c.speedAfter);
     }
 }
 
 TEST_F(PlayfieldTest, SpeedUpBeyond65535GoesOnAtOneInsteadOfStopping)
 {
-    form->Speed = 65535; // from an edited saved game
-    form->GradesCaught = 49;
-    form->GradeSum = 49;
-    form->PlayerX = 200;
+    form->Game.Speed = 65535; // from an edited saved game
+    form->Game.GradesCaught = 49;
+    form->Game.GradeSum = 49;
+    form->Game.PlayerX = 200;
     GradeFallingOnStudent(0);
     Tick();
-    ASSERT_EQ(form->GradesCaught, 50);
-    EXPECT_EQ(form->Speed, 1);
+    ASSERT_EQ(form->Game.GradesCaught, 50);
+    EXPECT_EQ(form->Game.Speed, 1);
 }
 
 TEST_F(PlayfieldTest, RocketClimbsAtTheRaisedSpeedInTheTickOfTheSpeedUp)
 {
-    form->GradesCaught = 49;
-    form->GradeSum = 49;
-    form->PlayerX = 200;
+    form->Game.GradesCaught = 49;
+    form->Game.GradeSum = 49;
+    form->Game.PlayerX = 200;
     GradeFallingOnStudent(0);
-    form->ShotFlying = true;
-    form->ShotX = 10;
-    form->ShotY = 300; // far below any grade that a new teacher brings
+    form->Game.ShotFlying = true;
+    form->Game.ShotX = 10;
+    form->Game.ShotY = 300; // far below any grade that a new teacher brings
     Tick();
-    ASSERT_EQ(form->Speed, 4);
-    EXPECT_EQ(form->ShotY, 296);
-    EXPECT_TRUE(form->ShotFlying);
+    ASSERT_EQ(form->Game.Speed, 4);
+    EXPECT_EQ(form->Game.ShotY, 296);
+    EXPECT_TRUE(form->Game.ShotFlying);
 }
 
 TEST_F(PlayfieldTest, SpeedUpLastsUntilTheNextNewGame)
 {
-    form->GradesCaught = 49;
-    form->PlayerX = 200;
+    form->Game.GradesCaught = 49;
+    form->Game.PlayerX = 200;
     GradeFallingOnStudent(0);
     Tick();
-    ASSERT_EQ(form->Speed, 4);
+    ASSERT_EQ(form->Game.Speed, 4);
 
     Key(VK_ESCAPE);
-    EXPECT_EQ(form->Speed, 4) << "the suspended game keeps its speed";
+    EXPECT_EQ(form->Game.Speed, 4) << "the suspended game keeps its speed";
     StartGame();
-    ASSERT_EQ(form->Screen, ScreenPlaying);
-    EXPECT_EQ(form->Speed, 3);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
+    EXPECT_EQ(form->Game.Speed, 3);
     EXPECT_EQ(ReadBytes("presetr.sav"), (Bytes{3, 0}));
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PlayfieldTest, GradeIsMissedOnlyOnceItsBottomEdgePassesTheBottom)
 {
-    form->Speed = 1;
-    form->GradeY = Height() - GradeHeight() - 1;
+    form->Game.Speed = 1;
+    form->Game.GradeY = Height() - GradeHeight() - 1;
     Tick();
-    EXPECT_EQ(form->GradeY + GradeHeight(), Height());
-    EXPECT_EQ(form->Missed, 0) << "a grade whose bottom edge reaches the bottom is still in play";
+    EXPECT_EQ(form->Game.GradeY + GradeHeight(), Height());
+    EXPECT_EQ(form->Game.Missed, 0) << "a grade whose bottom edge reaches the bottom is still in play";
 
     Tick();
-    EXPECT_EQ(form->Missed, 1);
+    EXPECT_EQ(form->Game.Missed, 1);
     ExpectNewGrade();
     EXPECT_TRUE(form->Timer.Enabled());
-    EXPECT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
 }
 
 TEST_F(PlayfieldTest, FifteenthMissEndsTheGameAndEntersTheResult)
 {
     TopList = TTopList{};
-    form->Missed = 14;
-    form->Score = 30000;
-    form->Average = 2.25;
-    form->BlastFrame = 2; // the playfield drawing of this tick moves it on
-    form->GradeY = Height() - GradeHeight() - 2;
+    form->Game.Missed = 14;
+    form->Game.Score = 30000;
+    form->Game.Average = 2.25;
+    form->Game.BlastFrame = 2; // the playfield drawing of this tick moves it on
+    form->Game.GradeY = Height() - GradeHeight() - 2;
     Tick();
 
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form->Missed, 15);
-    EXPECT_EQ(form->BlastFrame, 1) << "the playfield is drawn before the game ends";
+    EXPECT_EQ(form->Game.Missed, 15);
+    EXPECT_EQ(form->Game.BlastFrame, 1) << "the playfield is drawn before the game ends";
     EXPECT_FALSE(form->Timer.Enabled());
-    EXPECT_EQ(form->Screen, ScreenTopList);
-    EXPECT_FALSE(form->CanResume);
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
+    EXPECT_FALSE(form->View.CanResume);
 
     TTopList file{};
     ReadTopList(TopListFileName, file);
-    EXPECT_EQ(file[0].StudentIndex, form->StudentIndex);
+    EXPECT_EQ(file[0].StudentIndex, form->Game.StudentIndex);
     EXPECT_EQ(file[0].Score, 30000);
     EXPECT_EQ(file[0].Average, 2.25);
     EXPECT_EQ(file[1].StudentIndex, 17);
@@ -482,26 +484,26 @@ TEST_F(PlayfieldTest, FifteenthMissEndsTheGameAndEntersTheResult)
 TEST_F(PlayfieldTest, FailedTopListEntryLeavesTheFinishedGameOnThePlayfield)
 {
     std::remove(TopListFileName);
-    form->Missed = 14;
-    form->Score = 30000;
-    form->GradeY = Height() - GradeHeight() - 2;
+    form->Game.Missed = 14;
+    form->Game.Score = 30000;
+    form->Game.GradeY = Height() - GradeHeight() - 2;
     Tick();
     EXPECT_EQ(errors, std::vector<std::string>{AboutFile("File not found.", "toplist.sav")});
-    EXPECT_EQ(form->Missed, 15);
+    EXPECT_EQ(form->Game.Missed, 15);
     EXPECT_FALSE(form->Timer.Enabled());
-    EXPECT_EQ(form->Screen, ScreenPlaying);
-    EXPECT_FALSE(form->CanResume);
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
+    EXPECT_FALSE(form->View.CanResume);
 
     // Esc suspends it like any game; continued, its first tick ends it again.
     Key(VK_ESCAPE);
-    EXPECT_EQ(form->Screen, ScreenMainMenu);
-    EXPECT_TRUE(form->CanResume);
+    EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+    EXPECT_TRUE(form->View.CanResume);
     WriteTopList(TopListFileName, DefaultTopList());
     Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    ASSERT_EQ(form->Screen, ScreenPlaying);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
     Tick();
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
     EXPECT_FALSE(form->Timer.Enabled());
     TTopList file{};
     ReadTopList(TopListFileName, file);
@@ -521,32 +523,37 @@ TEST_F(PlayfieldTest, RocketFoundAboveTheTopIsRetiredButStillHits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form->Speed = 3;
-        form->Score = 0;
-        form->ShotDown = 0;
-        form->BlastFrame = -1;
-        form->PlayerX = 450;
-        form->GradeIndex = 4;
-        form->TeacherX = 200;
-        form->GradeY = 150;
-        form->ShotFlying = true;
-        form->ShotX = c.shotX;
-        form->ShotY = c.shotY;
+        form->Game.Speed = 3;
+        form->Game.Score = 0;
+        form->Game.ShotDown = 0;
+        form->Game.BlastFrame = -1;
+        form->Game.PlayerX = 450;
+        form->Game.GradeIndex = 4;
+        form->Game.TeacherX = 200;
+        form->Game.GradeY = 150;
+        form->Game.ShotFlying = true;
+        form->Game.ShotX = c.shotX;
+        form->Game.ShotY = c.shotY;
         Tick();
-        EXPECT_EQ(form->ShotFlying, c.flying);
-        EXPECT_EQ(form->ShotY, c.shotY - 3);
+        EXPECT_EQ(form->Game.ShotFlying, c.flying);
+        EXPECT_EQ(form->Game.ShotY, c.shotY - 3);
         if (c.hit) {
-            EXPECT_EQ(form->Score, 600);
-            EXPECT_EQ(form->ShotDown, 1);
-            EXPECT_EQ(form->BlastX, 200);
-            EXPECT_EQ(form->BlastY, -4);
-            EXPECT_EQ(form->BlastFrame, 4) << "set to 5, then one frame drawn";
+            EXPECT_EQ(form->Game.Score, 600);
+            EXPECT_EQ(form->Game.ShotDown, 1);
+            EXPECT_EQ(form->Game.BlastX, 200);
+            EXPECT_EQ(form->Game.BlastY, -4);
+            EXPECT_EQ(form->Game.BlastFrame, 5) << "the first of six frames on show";
             ExpectNewGrade();
+            // Each tick after shows the next frame, the sixth is the last.
+            for (int8_t next : {4, 3, 2, 1, 0, -1, -1}) {
+                Tick();
+                EXPECT_EQ(form->Game.BlastFrame, next);
+            }
         } else {
-            EXPECT_EQ(form->Score, 0);
-            EXPECT_EQ(form->ShotDown, 0);
-            EXPECT_EQ(form->BlastFrame, -1);
-            EXPECT_EQ(form->GradeY, 153);
+            EXPECT_EQ(form->Game.Score, 0);
+            EXPECT_EQ(form->Game.ShotDown, 0);
+            EXPECT_EQ(form->Game.BlastFrame, -1);
+            EXPECT_EQ(form->Game.GradeY, 153);
         }
     }
 }
@@ -574,24 +581,24 @@ TEST_F(PlayfieldTest, CatchAndHitInOneTickBothScore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form->Speed = 3;
-        form->Score = 0;
-        form->ShotDown = 0;
-        form->GradesCaught = c.caughtBefore;
-        form->GradeSum = c.caughtBefore;
-        form->PlayerX = 200;
+        form->Game.Speed = 3;
+        form->Game.Score = 0;
+        form->Game.ShotDown = 0;
+        form->Game.GradesCaught = c.caughtBefore;
+        form->Game.GradeSum = c.caughtBefore;
+        form->Game.PlayerX = 200;
         GradeFallingOnStudent(0); // a grade 1, +200 x Speed when caught
-        form->ShotFlying = true;
-        form->ShotX = teacherX; // in the columns of the grade that the catch brings
-        form->ShotY = 0;        // and above its bottom edge
+        form->Game.ShotFlying = true;
+        form->Game.ShotX = teacherX; // in the columns of the grade that the catch brings
+        form->Game.ShotY = 0;        // and above its bottom edge
         RandSeed(seed);
         Tick();
 
-        EXPECT_EQ(form->GradesCaught, c.caughtBefore + 1);
-        EXPECT_EQ(form->ShotDown, 1);
-        EXPECT_EQ(form->Score, c.score);
-        EXPECT_EQ(form->BlastX, teacherX);
-        EXPECT_FALSE(form->ShotFlying);
+        EXPECT_EQ(form->Game.GradesCaught, c.caughtBefore + 1);
+        EXPECT_EQ(form->Game.ShotDown, 1);
+        EXPECT_EQ(form->Game.Score, c.score);
+        EXPECT_EQ(form->Game.BlastX, teacherX);
+        EXPECT_FALSE(form->Game.ShotFlying);
     }
 }
 
@@ -612,14 +619,14 @@ TEST_F(PlayfieldTest, GameSoundsOnlyWithSoundOn)
     for (bool soundOn : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (soundOn ? ", sound on" : ", sound off"));
-            form->SoundOn = soundOn;
-            form->ShotFlying = false;
-            form->PlayerX = 100;
-            form->TeacherX = 400;
-            form->GradeY = 150;
+            form->Settings.SoundOn = soundOn;
+            form->Game.ShotFlying = false;
+            form->Game.PlayerX = 100;
+            form->Game.TeacherX = 400;
+            form->Game.GradeY = 150;
             Hold(VK_UP, c.event == Fire);
             if (c.event == CatchGood || c.event == CatchBad) {
-                form->PlayerX = 200;
+                form->Game.PlayerX = 200;
                 GradeFallingOnStudent(c.event == CatchGood ? 2 : 3);
             }
             if (c.event == ShootDown) RocketUnderGrade(2, 200);
@@ -639,9 +646,9 @@ TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
 {
     // Silent, so the greeting is not waited for; every request is still counted.
     form->DXSound1.Finalize();
-    form->SoundOn = true;
+    form->Settings.SoundOn = true;
     const auto catchGrade = [this](int gradeIndex) {
-        form->PlayerX = 200;
+        form->Game.PlayerX = 200;
         GradeFallingOnStudent(gradeIndex);
         Tick();
     };
@@ -681,7 +688,7 @@ TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
         std::set<std::string> heard;
         for (int n = 0; n < 60; ++n) {
             Quiet();
-            form->Missed = 0; // no game ends on the way
+            form->Game.Missed = 0; // no game ends on the way
             std::vector<int> before;
             for (int i = 0; i < sounds.Count(); ++i) before.push_back(sounds.Items(i).PlayRequests());
             c.act();

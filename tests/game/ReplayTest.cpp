@@ -6,7 +6,7 @@
 #include "common/Random.h"
 #include "common/RecordFile.h"
 #include "game/Menus.h"
-#include "game/Replays.h"
+#include "game/ReplayFiles.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,40 +22,40 @@ namespace {
 
 // A replay written out byte by byte from the layout in docs/replay-format.md.
 const Bytes kPinned = {
-    'B', 'R', 'L', 'R', 'E', 'P', 'L', 'Y', // magic
-    0x01, 0x00,                             // format 1
-    0x05, '1', '.', '2', '.', '3',          // game version "1.2.3"
-    0x01,                                   // loaded game
-    0x07, 0x00, 0x00, 0x00,                 // GradeSum 7
-    0x03, 0x00, 0x00, 0x00,                 // GradesCaught 3
-    0x64, 0x00, 0x00, 0x00,                 // GradeY 100
-    0xC8, 0x00, 0x00, 0x00,                 // TeacherX 200
-    0x2C, 0x01, 0x00, 0x00,                 // PlayerX 300
-    0xFC, 0xFF, 0xFF, 0xFF,                 // ShotY -4
-    0x05, 0x00, 0x00, 0x00,                 // ShotX 5
-    0x06, 0x00, 0x00, 0x00,                 // BlastX 6
-    0x07, 0x00, 0x00, 0x00,                 // BlastY 7
-    0x01, 0x00, 0x00, 0x00,                 // FivesCaught 1
-    0x02, 0x00, 0x00, 0x00,                 // Missed 2
-    0x36, 0x02, 0x00, 0x00,                 // PlayerMaxX 566
-    0x04, 0x00,                             // GradeIndex 4
-    0x09, 0x00,                             // TeacherIndex 9
-    0x13, 0x00,                             // StudentIndex 19
-    0x02, 0x01,                             // ShotDown 258
-    0x03, 0x00,                             // Speed 3
-    0xA8, 0xFD, 0xFF, 0xFF,                 // Score -600
-    0x96, 0x01, 0x00, 0x00,                 // PlayerY 406
+    'B',  'R',  'L',  'R',  'E',  'P',  'L',  'Y',  // magic
+    0x01, 0x00,                                     // format 1
+    0x05, '1',  '.',  '2',  '.',  '3',              // game version "1.2.3"
+    0x01,                                           // loaded game
+    0x07, 0x00, 0x00, 0x00,                         // GradeSum 7
+    0x03, 0x00, 0x00, 0x00,                         // GradesCaught 3
+    0x64, 0x00, 0x00, 0x00,                         // GradeY 100
+    0xC8, 0x00, 0x00, 0x00,                         // TeacherX 200
+    0x2C, 0x01, 0x00, 0x00,                         // PlayerX 300
+    0xFC, 0xFF, 0xFF, 0xFF,                         // ShotY -4
+    0x05, 0x00, 0x00, 0x00,                         // ShotX 5
+    0x06, 0x00, 0x00, 0x00,                         // BlastX 6
+    0x07, 0x00, 0x00, 0x00,                         // BlastY 7
+    0x01, 0x00, 0x00, 0x00,                         // FivesCaught 1
+    0x02, 0x00, 0x00, 0x00,                         // Missed 2
+    0x36, 0x02, 0x00, 0x00,                         // PlayerMaxX 566
+    0x04, 0x00,                                     // GradeIndex 4
+    0x09, 0x00,                                     // TeacherIndex 9
+    0x13, 0x00,                                     // StudentIndex 19
+    0x02, 0x01,                                     // ShotDown 258
+    0x03, 0x00,                                     // Speed 3
+    0xA8, 0xFD, 0xFF, 0xFF,                         // Score -600
+    0x96, 0x01, 0x00, 0x00,                         // PlayerY 406
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x40, // Average 2.5
     0x01,                                           // a rocket in flight
     0xFF,                                           // BlastFrame -1
     0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, // generator state
     0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // generator stream
     0x2C, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // generator draws 300
-    'K', 0x05, 0x2C, 0x01, 0x00, 0x00,              // left and up, 300 ticks
-    'C', 0x2C, 0x01, 0x00, 0x00, 0xA8, 0xFD, 0xFF, 0xFF, 0x2D, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    'R', 0x04, 0x00,                                // continued at speed 4
-    'K', 0x00, 0x02, 0x00, 0x00, 0x00,              // no key, 2 ticks
-    'E', 0x01, 0xA8, 0xFD, 0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00, 0x02, 0x01, 0x02, 0x00, 0x00, 0x00, 0x2E, 0x01, 0x00,
+    'K',  0x05, 0x2C, 0x01, 0x00, 0x00,             // left and up, 300 ticks
+    'C',  0x2C, 0x01, 0x00, 0x00, 0xA8, 0xFD, 0xFF, 0xFF, 0x2D, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'R',  0x04,
+    0x00,                               // continued at speed 4
+    'K',  0x00, 0x02, 0x00, 0x00, 0x00, // no key, 2 ticks
+    'E',  0x01, 0xA8, 0xFD, 0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00, 0x02, 0x01, 0x02, 0x00, 0x00, 0x00, 0x2E, 0x01, 0x00,
     0x00, // finished: score -600, caught 3, shot down 258, missed 2, 302 ticks
 };
 
@@ -216,8 +216,7 @@ protected:
     void PlayToTheEnd(unsigned seed)
     {
         uint32_t x = seed;
-        form->Painting = false; // the game is the same, and the test quicker
-        for (int i = 0; i < 200000 && form->Screen == ScreenPlaying && form->Timer.Enabled(); ++i) {
+        for (int i = 0; i < 200000 && form->View.Screen == ScreenPlaying && form->Timer.Enabled(); ++i) {
             if (i % 7 == 0) {
                 x = x * 1103515245u + 12345u;
                 Hold(VK_LEFT, (x >> 16) & 1);
@@ -227,11 +226,9 @@ protected:
             Tick();
         }
         KeyState.fill(false);
-        form->Painting = true;
     }
     void Play(int ticks)
     {
-        form->Painting = false;
         for (int i = 0; i < ticks; ++i) {
             Hold(VK_RIGHT, (i / 40) % 2 == 0);
             Hold(VK_LEFT, (i / 40) % 2 == 1);
@@ -239,7 +236,6 @@ protected:
             Tick();
         }
         KeyState.fill(false);
-        form->Painting = true;
     }
     // The band below the panel where a replay's mark stands: "" when it
     // shows `mark` (nothing for ""), else where it differs first.
@@ -256,7 +252,7 @@ protected:
     }
     void OnMainMenuEntry(int entry)
     {
-        while (form->MenuItem != entry) Key(VK_DOWN);
+        while (form->View.MenuItem != entry) Key(VK_DOWN);
     }
     // Every file of the folder and below, with its bytes.
     std::map<std::string, Bytes> Files()
@@ -272,18 +268,18 @@ TEST_F(ReplayTest, AGamePlayedIsKeptAndVerifiesToItsResult)
 {
     StartGame();
     PlayToTheEnd(1);
-    ASSERT_EQ(form->Screen, ScreenTopList);
+    ASSERT_EQ(form->View.Screen, ScreenTopList);
     const Replay r = ReadReplayFile(LastReplayFile());
     EXPECT_EQ(r.Start.Origin, ReplayNewGame);
     EXPECT_TRUE(r.Result.Finished);
-    EXPECT_EQ(r.Result.Score, form->Score);
+    EXPECT_EQ(r.Result.Score, form->Game.Score);
     EXPECT_EQ(r.Result.Missed, 15);
-    const int32_t score = form->Score, caught = form->GradesCaught;
+    const int32_t score = form->Game.Score, caught = form->Game.GradesCaught;
     // Played again from nothing but the file.
     RandSeed(999);
     EXPECT_EQ(form->VerifyReplay(r), "");
-    EXPECT_EQ(form->Score, score);
-    EXPECT_EQ(form->GradesCaught, caught);
+    EXPECT_EQ(form->Game.Score, score);
+    EXPECT_EQ(form->Game.GradesCaught, caught);
     EXPECT_EQ(form->LastPlayTicks, r.Result.Ticks);
     EXPECT_EQ(ReadBytes(TopListFileName).size(), 80u);
 }
@@ -308,15 +304,15 @@ TEST_F(ReplayTest, TheSoundSettingChangesNoGame)
 {
     Bytes replays[2];
     for (int sound = 0; sound < 2; ++sound) {
-        form->SoundOn = sound == 1;
-        form->CanResume = false;
+        form->Settings.SoundOn = sound == 1;
+        form->View.CanResume = false;
         // What a new game leaves as it was (and never looks at) alike in both.
-        form->ShotX = form->ShotY = form->BlastX = form->BlastY = 0;
+        form->Game.ShotX = form->Game.ShotY = form->Game.BlastX = form->Game.BlastY = 0;
         RandSeed(31);
         Key(VK_ESCAPE); // from the top list (or nothing) to the main menu
-        form->Screen = ScreenMainMenu;
-        form->MenuItem = 1;
-        form->CursorY = 68;
+        form->View.Screen = ScreenMainMenu;
+        form->View.MenuItem = 1;
+        form->View.CursorY = 68;
         StartGame();
         PlayToTheEnd(3);
         replays[sound] = ReadBytes(LastReplayFile());
@@ -336,7 +332,7 @@ TEST_F(ReplayTest, SuspendsAndASpeedChangedMeanwhileAreRecorded)
     Keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE});
     OnMainMenuEntry(EntryContinue);
     Key(VK_RETURN);
-    ASSERT_EQ(form->Speed, 4);
+    ASSERT_EQ(form->Game.Speed, 4);
     Play(100);
     Key(VK_SPACE); // suspended again, the top five shown
     Key(VK_ESCAPE);
@@ -351,6 +347,58 @@ TEST_F(ReplayTest, SuspendsAndASpeedChangedMeanwhileAreRecorded)
     EXPECT_EQ(form->VerifyReplay(r), "");
 }
 
+TEST_F(ReplayTest, AReplayResumedDuringABlastShowsTheFramesOfTheLiveGame)
+{
+    // A frame less its frame rate and the band of the replay's mark, which
+    // differ between a game and its replay by design.
+    auto shown = [&] {
+        Frame frame = Grab();
+        for (int y : {0, 336}) std::fill(frame.begin() + y * 640, frame.begin() + (y + 36) * 640, uint16_t(0));
+        return frame;
+    };
+    StartGame();
+    uint32_t ticks = 0;
+    // The rocket under the grade, firing, until a blast is on its third frame.
+    while (ticks < 5000 && form->View.Screen == ScreenPlaying && form->Game.BlastFrame != 3) {
+        const GameState& g = form->Game;
+        const int rocket = g.PlayerX + form->LidiList.Items(g.StudentIndex).Width() / 2;
+        const int grade = g.TeacherX + form->ZnamkaList.Items(g.GradeIndex).Width() / 2;
+        Hold(VK_LEFT, rocket > grade + 6);
+        Hold(VK_RIGHT, rocket < grade - 6);
+        Hold(VK_UP, ticks % 2 == 1); // let go first: the key that started the game does not fire
+        Tick();
+        ++ticks;
+    }
+    ASSERT_EQ(form->Game.BlastFrame, 3);
+    KeyState.fill(false);
+    Key(VK_ESCAPE);
+    OnMainMenuEntry(EntryContinue);
+    Key(VK_RETURN);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
+    std::map<uint32_t, Frame> live;
+    for (int i = 0; i < 8; ++i) {
+        Tick();
+        live[++ticks] = shown();
+    }
+    ASSERT_NE(live.begin()->second, live.rbegin()->second);
+    Key(VK_ESCAPE);
+    form->Replays.FinishRecording(form->Game);
+    form->Replays.KeepAsLast();
+    const Replay replay = ReadReplayFile(LastReplayFile());
+    ASSERT_EQ(replay.Result.Ticks, ticks);
+
+    form->WatchReplay(replay, ReplayPlay::BackToMainMenu, false);
+    size_t compared = 0;
+    while (form->Replays.Playing() && form->Replays.Played().Ticks < ticks) {
+        Tick();
+        const auto at = live.find(form->Replays.Played().Ticks);
+        if (at == live.end()) continue;
+        EXPECT_EQ(Differences(shown(), at->second), "") << "tick " << at->first;
+        ++compared;
+    }
+    EXPECT_EQ(compared, live.size());
+}
+
 TEST_F(ReplayTest, ALoadedGameIsRecordedFromTheLoadedState)
 {
     StartGame();
@@ -358,10 +406,10 @@ TEST_F(ReplayTest, ALoadedGameIsRecordedFromTheLoadedState)
     Key(VK_ESCAPE);
     OnMainMenuEntry(EntrySave);
     Key(VK_RETURN);
-    const int32_t score = form->Score;
+    const int32_t score = form->Game.Score;
     OnMainMenuEntry(EntryLoad);
     Key(VK_RETURN);
-    ASSERT_EQ(form->Screen, ScreenPlaying);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
     PlayToTheEnd(5);
     const Replay r = ReadReplayFile(LastReplayFile());
     EXPECT_EQ(r.Start.Origin, ReplayLoadedGame);
@@ -425,12 +473,12 @@ TEST_F(ReplayTest, AReplaysFolderThatIsALinkIsSaidOnceAndTheGamePlaysOn)
     ForgetReplayFolderRefusal();
     testing::internal::CaptureStderr();
     for (unsigned seed : {13u, 14u}) {
-        if (form->Screen != ScreenMainMenu) Key(VK_ESCAPE);
+        if (form->View.Screen != ScreenMainMenu) Key(VK_ESCAPE);
         StartGame();
         PlayToTheEnd(seed);
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(said, "brelovka: replays is not a real folder (a link, or another kind of file), so no replay is kept\n");
     EXPECT_EQ(FolderEntries("elsewhere"), std::vector<std::string>{});
@@ -503,19 +551,19 @@ TEST_F(ReplayTest, AFocusLossNeitherPausesAWatchedReplayNorTheDemo)
 {
     for (bool demo : {false, true}) {
         SCOPED_TRACE(demo ? "the demo" : "a replay");
-        form->WatchReplay(DemoReplay(), TForm1::WatchBackToMainMenu, demo);
+        form->WatchReplay(DemoReplay(), ReplayPlay::BackToMainMenu, demo);
         Tick(10);
-        ASSERT_TRUE(form->Play);
-        const uint32_t ticks = form->Play->Ticks;
+        ASSERT_TRUE(form->Replays.Playing());
+        const uint32_t ticks = form->Replays.Played().Ticks;
         form->OnDeactivate();
-        EXPECT_FALSE(form->Paused);
+        EXPECT_FALSE(form->View.Paused);
         EXPECT_TRUE(form->Timer.Enabled());
         Tick(10);
-        EXPECT_GT(form->Play->Ticks, ticks);
+        EXPECT_GT(form->Replays.Played().Ticks, ticks);
         Key(VK_ESCAPE);
-        EXPECT_FALSE(form->Play);
-        EXPECT_FALSE(form->Paused);
-        EXPECT_EQ(form->Screen, ScreenMainMenu);
+        EXPECT_FALSE(form->Replays.Playing());
+        EXPECT_FALSE(form->View.Paused);
+        EXPECT_EQ(form->View.Screen, ScreenMainMenu);
     }
 }
 
@@ -525,7 +573,7 @@ TEST_F(ReplayTest, AFullDiskCostsOnlyTheReplay)
     WriteBytes("replays", {0});
     StartGame();
     PlayToTheEnd(6);
-    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -542,8 +590,8 @@ TEST_F(ReplayTest, WatchingATopFiveEntryChangesNoFileAndNoSuspendedGame)
     StartGame();
     Play(150);
     Key(VK_SPACE);
-    ASSERT_EQ(form->Screen, ScreenTopList);
-    ASSERT_TRUE(form->CanResume);
+    ASSERT_EQ(form->View.Screen, ScreenTopList);
+    ASSERT_TRUE(form->View.CanResume);
     int entry = -1;
     for (int i = 0; i < 5; ++i)
         if (std::filesystem::exists(ReplayFileOfEntry(TopList[size_t(i)]))) entry = i;
@@ -551,35 +599,35 @@ TEST_F(ReplayTest, WatchingATopFiveEntryChangesNoFileAndNoSuspendedGame)
     const auto files = Files();
     const Replay suspended = [&] {
         Replay r;
-        r.Start.PlayerX = form->PlayerX;
-        r.Start.Score = form->Score;
-        r.Start.GradeY = form->GradeY;
-        r.Start.Speed = form->Speed;
+        r.Start.PlayerX = form->Game.PlayerX;
+        r.Start.Score = form->Game.Score;
+        r.Start.GradeY = form->Game.GradeY;
+        r.Start.Speed = form->Game.Speed;
         r.Start.Generator = GameGenerator().State();
         return r;
     }();
 
     Key(uint16_t('1' + entry));
-    ASSERT_EQ(form->Screen, ScreenPlaying);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
     Tick(100);
     Key(VK_SPACE); // four times as fast
     Tick(100);
     Key(VK_DOWN); // nothing
     Key(VK_ESCAPE);
-    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
     EXPECT_EQ(Files(), files);
-    EXPECT_TRUE(form->CanResume);
+    EXPECT_TRUE(form->View.CanResume);
     EXPECT_FALSE(form->Timer.Enabled());
-    EXPECT_EQ(form->PlayerX, suspended.Start.PlayerX);
-    EXPECT_EQ(form->Score, suspended.Start.Score);
-    EXPECT_EQ(form->GradeY, suspended.Start.GradeY);
-    EXPECT_EQ(form->Speed, suspended.Start.Speed);
+    EXPECT_EQ(form->Game.PlayerX, suspended.Start.PlayerX);
+    EXPECT_EQ(form->Game.Score, suspended.Start.Score);
+    EXPECT_EQ(form->Game.GradeY, suspended.Start.GradeY);
+    EXPECT_EQ(form->Game.Speed, suspended.Start.Speed);
     EXPECT_EQ(GameGenerator().State().Draws, suspended.Start.Generator.Draws);
     // Watched to its end, it comes back by itself.
     Key(uint16_t('1' + entry));
     Tick(200000 / 60);
-    for (int i = 0; i < 100000 && form->Screen == ScreenPlaying; ++i) Tick();
-    EXPECT_EQ(form->Screen, ScreenTopList);
+    for (int i = 0; i < 100000 && form->View.Screen == ScreenPlaying; ++i) Tick();
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
     EXPECT_EQ(Files(), files);
     EXPECT_TRUE(errors.empty());
 }
@@ -593,7 +641,7 @@ TEST_F(ReplayTest, TheDemoComesAfterThirtyIdleSecondsAndAnyKeyEndsIt)
     Key(VK_DOWN);
     Key(VK_UP);
     const auto files = Files();
-    const int32_t score = form->Score, playerX = form->PlayerX;
+    const int32_t score = form->Game.Score, playerX = form->Game.PlayerX;
     auto wait = [&](int seconds) {
         for (int s = 0; s < seconds; ++s) {
             clock.AdvanceMs(1000);
@@ -601,34 +649,34 @@ TEST_F(ReplayTest, TheDemoComesAfterThirtyIdleSecondsAndAnyKeyEndsIt)
         }
     };
     wait(29);
-    EXPECT_FALSE(form->ShowingDemo());
+    EXPECT_FALSE(form->Replays.ShowingDemo());
     // A key starts the count again.
     Key(VK_DOWN);
     Key(VK_UP);
     wait(28);
-    EXPECT_FALSE(form->ShowingDemo());
+    EXPECT_FALSE(form->Replays.ShowingDemo());
     // Time in a modal box (the loop held) counts for one look only, 1.5 s.
     clock.AdvanceMs(60000);
     form->PollTimers(clock.NowMs());
-    EXPECT_FALSE(form->ShowingDemo());
+    EXPECT_FALSE(form->Replays.ShowingDemo());
     wait(1);
-    ASSERT_TRUE(form->ShowingDemo());
-    EXPECT_EQ(form->Screen, ScreenPlaying);
+    ASSERT_TRUE(form->Replays.ShowingDemo());
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
     const int launches = Requests(form->GameWave, 0, 14);
     Tick(600);
     EXPECT_EQ(Requests(form->GameWave, 0, 14), launches) << "the demo is silent";
     Key(VK_RETURN); // back, and nothing else: not the entry under the cursor
-    EXPECT_FALSE(form->ShowingDemo());
-    EXPECT_EQ(form->Screen, ScreenMainMenu);
-    EXPECT_EQ(form->MenuItem, 2);
-    EXPECT_TRUE(form->CanResume);
-    EXPECT_EQ(form->Score, score);
-    EXPECT_EQ(form->PlayerX, playerX);
+    EXPECT_FALSE(form->Replays.ShowingDemo());
+    EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+    EXPECT_EQ(form->View.MenuItem, 2);
+    EXPECT_TRUE(form->View.CanResume);
+    EXPECT_EQ(form->Game.Score, score);
+    EXPECT_EQ(form->Game.PlayerX, playerX);
     EXPECT_EQ(Files(), files);
     // Switched off, it never comes.
-    form->DemoOn = false;
+    form->Demo.On = false;
     wait(60);
-    EXPECT_FALSE(form->ShowingDemo());
+    EXPECT_FALSE(form->Replays.ShowingDemo());
 }
 
 TEST_F(ReplayTest, TheEndToEndTestsShortenTheIdleTimeBeforeTheDemo)
@@ -648,32 +696,32 @@ TEST_F(ReplayTest, TheEndToEndTestsShortenTheIdleTimeBeforeTheDemo)
         Variable variable(c.value);
         Key(VK_DOWN); // ends the demo of the case before; a key starts the count again
         Key(VK_UP);
-        ASSERT_EQ(form->Screen, ScreenMainMenu);
+        ASSERT_EQ(form->View.Screen, ScreenMainMenu);
         for (int s = 1; s < c.seconds; ++s) {
             clock.AdvanceMs(1000);
             form->PollTimers(clock.NowMs());
         }
-        EXPECT_FALSE(form->ShowingDemo());
+        EXPECT_FALSE(form->Replays.ShowingDemo());
         clock.AdvanceMs(1000);
         form->PollTimers(clock.NowMs());
-        EXPECT_TRUE(form->ShowingDemo());
+        EXPECT_TRUE(form->Replays.ShowingDemo());
     }
 }
 
 TEST_F(ReplayTest, TheDemoAndAWatchedReplayAreMarkedAndAGameIsNot)
 {
-    form->WatchReplay(DemoReplay(), TForm1::WatchBackToMainMenu, true);
+    form->WatchReplay(DemoReplay(), ReplayPlay::BackToMainMenu, true);
     Tick();
     EXPECT_EQ(MarkBand("DEMO"), "");
     Key(VK_ESCAPE);
-    ASSERT_EQ(form->Screen, ScreenMainMenu);
+    ASSERT_EQ(form->View.Screen, ScreenMainMenu);
     StartGame();
     Tick();
     EXPECT_EQ(MarkBand(""), "") << "a game";
     PlayToTheEnd(3);
-    ASSERT_EQ(form->Screen, ScreenTopList);
+    ASSERT_EQ(form->View.Screen, ScreenTopList);
     Key('0');
-    ASSERT_EQ(form->Screen, ScreenPlaying);
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
     Tick();
     EXPECT_EQ(MarkBand("ZÁZNAM"), "");
     Key(VK_SPACE);
@@ -683,7 +731,7 @@ TEST_F(ReplayTest, TheDemoAndAWatchedReplayAreMarkedAndAGameIsNot)
     Tick();
     EXPECT_EQ(MarkBand("ZÁZNAM"), "") << "at its pace again";
     Key(VK_ESCAPE);
-    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -694,15 +742,15 @@ TEST_F(ReplayTest, KeyZeroWatchesTheLastGameAlsoWhenItDidNotEnterTheTopFive)
     WriteTopList(TopListFileName, high);
     StartGame();
     PlayToTheEnd(5);
-    ASSERT_EQ(form->Screen, ScreenTopList);
-    ASSERT_EQ(form->EnteredRow, 0);
+    ASSERT_EQ(form->View.Screen, ScreenTopList);
+    ASSERT_EQ(form->View.EnteredRow, 0);
     Key('1');
-    EXPECT_EQ(form->Screen, ScreenTopList) << "entry 1 has no replay";
+    EXPECT_EQ(form->View.Screen, ScreenTopList) << "entry 1 has no replay";
     Key('0');
-    EXPECT_EQ(form->Screen, ScreenPlaying);
-    EXPECT_EQ(form->ReplayMark(), "ZÁZNAM");
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
+    EXPECT_EQ(form->Replays.Mark(), "ZÁZNAM");
     Key(VK_ESCAPE);
-    EXPECT_EQ(form->Screen, ScreenTopList);
+    EXPECT_EQ(form->View.Screen, ScreenTopList);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -718,9 +766,9 @@ TEST_F(ReplayTest, WatchedAloneTheReplayShowsItsEndUntilAKey)
     form->WatchAlone(replay);
     EXPECT_EQ(form->BorderStyle(), bsDialog);
     Key(VK_SPACE);
-    for (int i = 0; i < 100000 && !form->WaitingAfterReplay(); ++i) Tick();
-    ASSERT_TRUE(form->WaitingAfterReplay());
-    EXPECT_EQ(form->Score, replay.Result.Score);
+    for (int i = 0; i < 100000 && !form->Replays.WaitingAfterReplay(); ++i) Tick();
+    ASSERT_TRUE(form->Replays.WaitingAfterReplay());
+    EXPECT_EQ(form->Game.Score, replay.Result.Score);
     Tick(300);
     EXPECT_FALSE(form->Closed()) << "the end waits for a key";
     int yellow = 0;

@@ -31,7 +31,7 @@ using Stored = std::array<uint32_t, 18>;
 
 void Put(TForm1& f, const Stored& s)
 {
-    for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(f, s[i]);
+    for (size_t i = 0; i < SavedGameFields.size(); ++i) SavedGameFields[i].Set(f.Game, s[i]);
 }
 
 // A game: 21 points from 8 grades, student 19, teacher 9, grade 5, speed 7.
@@ -44,20 +44,20 @@ const Stored GameB = {40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1, 1, 2
 std::map<std::string, std::string> State(TForm1& f)
 {
     std::map<std::string, std::string> state;
-    for (const SavedGameField& field : SavedGameFields) state[field.Name] = std::to_string(field.Get(f));
+    for (const SavedGameField& field : SavedGameFields) state[field.Name] = std::to_string(field.Get(f.Game));
     char average[32];
-    std::snprintf(average, sizeof average, "%.17g", f.Average);
+    std::snprintf(average, sizeof average, "%.17g", f.Game.Average);
     state["Average"] = average;
-    state["PlayerY"] = std::to_string(f.PlayerY);
-    state["CursorY"] = std::to_string(f.CursorY);
-    state["SoundOn"] = std::to_string(f.SoundOn.Byte);
-    state["FullScreenOn"] = std::to_string(f.FullScreenOn.Byte);
-    state["ShotFlying"] = std::to_string(f.ShotFlying);
-    state["CanResume"] = std::to_string(f.CanResume);
-    state["BlastFrame"] = std::to_string(f.BlastFrame);
-    state["Screen"] = std::to_string(f.Screen);
-    state["MenuItem"] = std::to_string(f.MenuItem);
-    for (int n = 0; n < 5; ++n) state["Carousel " + std::to_string(n + 1)] = std::to_string(f.Carousel[n]);
+    state["PlayerY"] = std::to_string(f.Game.PlayerY);
+    state["CursorY"] = std::to_string(f.View.CursorY);
+    state["SoundOn"] = std::to_string(f.Settings.SoundOn.Byte);
+    state["FullScreenOn"] = std::to_string(f.Settings.FullScreenOn.Byte);
+    state["ShotFlying"] = std::to_string(f.Game.ShotFlying);
+    state["CanResume"] = std::to_string(f.View.CanResume);
+    state["BlastFrame"] = std::to_string(f.Game.BlastFrame);
+    state["Screen"] = std::to_string(f.View.Screen);
+    state["MenuItem"] = std::to_string(f.View.MenuItem);
+    for (int n = 0; n < 5; ++n) state["Carousel " + std::to_string(n + 1)] = std::to_string(f.View.Carousel[n]);
     state["Timer enabled"] = std::to_string(f.Timer.Enabled());
     return state;
 }
@@ -78,11 +78,11 @@ protected:
         Put(*form, saved);
         ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
         Put(*form, GameB);
-        form->PlayerY = 123;
-        form->Average = 4.5;
-        form->BlastFrame = 3;
-        form->ShotFlying = true;
-        form->CanResume = true;
+        form->Game.PlayerY = 123;
+        form->Game.Average = 4.5;
+        form->Game.BlastFrame = 3;
+        form->Game.ShotFlying = true;
+        form->View.CanResume = true;
     }
 
     std::map<std::string, Bytes> SavedFiles()
@@ -90,8 +90,8 @@ protected:
         return {{"fi.sav", ReadBytes("fi.sav")}, {"fw.sav", ReadBytes("fw.sav")}, {"fli.sav", ReadBytes("fli.sav")}};
     }
 
-    const std::vector<std::string> SavedFolder = {"brelovka.lock", "fi.sav",      "fli.sav",
-                                                  "fw.sav",        "presetb.sav", "presetr.sav", "toplist.sav"};
+    const std::vector<std::string> SavedFolder = {"brelovka.lock", "fi.sav",      "fli.sav",    "fw.sav",
+                                                  "presetb.sav",   "presetr.sav", "toplist.sav"};
 };
 
 TEST_F(SavedGameTest, FilesHoldTheFieldsLittleEndianInTheirOrder)
@@ -148,24 +148,24 @@ uint32_t LayoutValue(const std::string& name)
 // The stored fields of the form, each by its name.
 std::map<std::string, uint32_t> FieldsByName(const TForm1& f)
 {
-    return {{"GradeSum", uint32_t(f.GradeSum)},
-            {"GradesCaught", uint32_t(f.GradesCaught)},
-            {"GradeY", uint32_t(f.GradeY)},
-            {"TeacherX", uint32_t(f.TeacherX)},
-            {"PlayerX", uint32_t(f.PlayerX)},
-            {"ShotY", uint32_t(f.ShotY)},
-            {"ShotX", uint32_t(f.ShotX)},
-            {"BlastX", uint32_t(f.BlastX)},
-            {"BlastY", uint32_t(f.BlastY)},
-            {"FivesCaught", uint32_t(f.FivesCaught)},
-            {"Missed", uint32_t(f.Missed)},
-            {"PlayerMaxX", uint32_t(f.PlayerMaxX)},
-            {"GradeIndex", f.GradeIndex},
-            {"TeacherIndex", f.TeacherIndex},
-            {"StudentIndex", f.StudentIndex},
-            {"ShotDown", f.ShotDown},
-            {"Speed", f.Speed},
-            {"Score", uint32_t(f.Score)}};
+    return {{"GradeSum", uint32_t(f.Game.GradeSum)},
+            {"GradesCaught", uint32_t(f.Game.GradesCaught)},
+            {"GradeY", uint32_t(f.Game.GradeY)},
+            {"TeacherX", uint32_t(f.Game.TeacherX)},
+            {"PlayerX", uint32_t(f.Game.PlayerX)},
+            {"ShotY", uint32_t(f.Game.ShotY)},
+            {"ShotX", uint32_t(f.Game.ShotX)},
+            {"BlastX", uint32_t(f.Game.BlastX)},
+            {"BlastY", uint32_t(f.Game.BlastY)},
+            {"FivesCaught", uint32_t(f.Game.FivesCaught)},
+            {"Missed", uint32_t(f.Game.Missed)},
+            {"PlayerMaxX", uint32_t(f.Game.PlayerMaxX)},
+            {"GradeIndex", f.Game.GradeIndex},
+            {"TeacherIndex", f.Game.TeacherIndex},
+            {"StudentIndex", f.Game.StudentIndex},
+            {"ShotDown", f.Game.ShotDown},
+            {"Speed", f.Game.Speed},
+            {"Score", uint32_t(f.Game.Score)}};
 }
 
 Bytes Fixture(const std::string& file) { return ReadBytes(BRELOVKA_FIXTURES_DIR "/savedgame/" + file); }
@@ -184,24 +184,24 @@ TEST_F(SavedGameTest, LayoutOfEveryFieldIsPinnedByCommittedBytes)
     }
 
     // Saving: the state set field by field, by name.
-    form->GradeSum = int32_t(LayoutValue("GradeSum"));
-    form->GradesCaught = int32_t(LayoutValue("GradesCaught"));
-    form->GradeY = int32_t(LayoutValue("GradeY"));
-    form->TeacherX = int32_t(LayoutValue("TeacherX"));
-    form->PlayerX = int32_t(LayoutValue("PlayerX"));
-    form->ShotY = int32_t(LayoutValue("ShotY"));
-    form->ShotX = int32_t(LayoutValue("ShotX"));
-    form->BlastX = int32_t(LayoutValue("BlastX"));
-    form->BlastY = int32_t(LayoutValue("BlastY"));
-    form->FivesCaught = int32_t(LayoutValue("FivesCaught"));
-    form->Missed = int32_t(LayoutValue("Missed"));
-    form->PlayerMaxX = int32_t(LayoutValue("PlayerMaxX"));
-    form->GradeIndex = uint16_t(LayoutValue("GradeIndex"));
-    form->TeacherIndex = uint16_t(LayoutValue("TeacherIndex"));
-    form->StudentIndex = uint16_t(LayoutValue("StudentIndex"));
-    form->ShotDown = uint16_t(LayoutValue("ShotDown"));
-    form->Speed = uint16_t(LayoutValue("Speed"));
-    form->Score = int32_t(LayoutValue("Score"));
+    form->Game.GradeSum = int32_t(LayoutValue("GradeSum"));
+    form->Game.GradesCaught = int32_t(LayoutValue("GradesCaught"));
+    form->Game.GradeY = int32_t(LayoutValue("GradeY"));
+    form->Game.TeacherX = int32_t(LayoutValue("TeacherX"));
+    form->Game.PlayerX = int32_t(LayoutValue("PlayerX"));
+    form->Game.ShotY = int32_t(LayoutValue("ShotY"));
+    form->Game.ShotX = int32_t(LayoutValue("ShotX"));
+    form->Game.BlastX = int32_t(LayoutValue("BlastX"));
+    form->Game.BlastY = int32_t(LayoutValue("BlastY"));
+    form->Game.FivesCaught = int32_t(LayoutValue("FivesCaught"));
+    form->Game.Missed = int32_t(LayoutValue("Missed"));
+    form->Game.PlayerMaxX = int32_t(LayoutValue("PlayerMaxX"));
+    form->Game.GradeIndex = uint16_t(LayoutValue("GradeIndex"));
+    form->Game.TeacherIndex = uint16_t(LayoutValue("TeacherIndex"));
+    form->Game.StudentIndex = uint16_t(LayoutValue("StudentIndex"));
+    form->Game.ShotDown = uint16_t(LayoutValue("ShotDown"));
+    form->Game.Speed = uint16_t(LayoutValue("Speed"));
+    form->Game.Score = int32_t(LayoutValue("Score"));
     ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
     for (const char* file : {"fi.sav", "fw.sav", "fli.sav"}) EXPECT_EQ(ReadBytes(file), Fixture(file)) << file;
 
@@ -227,20 +227,20 @@ TEST_F(SavedGameTest, LoadGivesBackEveryStoredFieldAndResumes)
         saved[0] = uint32_t(c.gradeSum);
         saved[1] = uint32_t(c.gradesCaught);
         SavedAThenPlayingB(saved);
-        form->Screen = 1;
+        form->View.Screen = 1;
         form->Timer.SetEnabled(false);
 
         EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
         std::map<std::string, std::string> state = State(*form);
         for (size_t i = 0; i < SavedGameFields.size(); ++i)
-            EXPECT_EQ(SavedGameFields[i].Get(*form), saved[i]) << SavedGameFields[i].Name;
-        EXPECT_EQ(form->PlayerY, form->DXDraw1.SurfaceHeight() - form->LidiList.Items(19).Height());
-        EXPECT_EQ(form->Average, c.average);
-        EXPECT_EQ(form->BlastFrame, -1);
-        EXPECT_FALSE(form->ShotFlying);
-        EXPECT_EQ(form->Screen, 10);
+            EXPECT_EQ(SavedGameFields[i].Get(form->Game), saved[i]) << SavedGameFields[i].Name;
+        EXPECT_EQ(form->Game.PlayerY, form->DXDraw1.SurfaceHeight() - form->LidiList.Items(19).Height());
+        EXPECT_EQ(form->Game.Average, c.average);
+        EXPECT_EQ(form->Game.BlastFrame, -1);
+        EXPECT_FALSE(form->Game.ShotFlying);
+        EXPECT_EQ(form->View.Screen, 10);
         EXPECT_TRUE(form->Timer.Enabled());
-        EXPECT_FALSE(form->CanResume);
+        EXPECT_FALSE(form->View.CanResume);
     }
 }
 
@@ -248,14 +248,14 @@ TEST_F(SavedGameTest, SavingFromTheMenuConfirmsInBlackOverTheMenu)
 {
     StartGame();
     Key(VK_ESCAPE);
-    ASSERT_TRUE(form->CanResume);
+    ASSERT_TRUE(form->View.CanResume);
     Put(*form, GameA);
     Keys({VK_DOWN, VK_DOWN, VK_RETURN});
     ASSERT_TRUE(errors.empty()) << errors.front();
     const std::vector<uint16_t> saved = Grab();
     EXPECT_EQ(ReadBytes("fli.sav"), (Bytes{0x6A, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(form->Screen, 1);
-    EXPECT_TRUE(form->CanResume) << "the saved game can still be continued";
+    EXPECT_EQ(form->View.Screen, 1);
+    EXPECT_TRUE(form->View.CanResume) << "the saved game can still be continued";
 
     // The same menu with the words written over it, and without them.
     form->scr1();
@@ -313,9 +313,9 @@ TEST_F(SavedGameTest, FailedLoadChangesNothingAndDoesNotResume)
         SavedAThenPlayingB();
         c.damage();
         errors.clear();
-        form->Screen = 1;
-        form->MenuItem = 1;
-        form->CursorY = 68;
+        form->View.Screen = 1;
+        form->View.MenuItem = 1;
+        form->View.CursorY = 68;
         form->Timer.SetEnabled(false);
         Key(VK_DOWN); // the main menu's second entry: load
         const std::map<std::string, std::string> before = State(*form);
@@ -344,7 +344,7 @@ TEST_F(SavedGameTest, SaveFailingAtTheLastFileLeavesTheOldGameWhole)
     if (!flag.Set()) GTEST_SKIP() << "the file system refuses the immutable flag";
 
     errors.clear();
-    form->Screen = 1;
+    form->View.Screen = 1;
     Keys({VK_DOWN, VK_DOWN});
     const std::vector<uint16_t> menu = Grab();
     Key(VK_RETURN);
@@ -446,11 +446,11 @@ TEST_F(SavedGameTest, LoadFinishesASaveThatACrashInterrupted)
         form->save();
     });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    form->Screen = ScreenMainMenu;
+    form->View.Screen = ScreenMainMenu;
     form->Timer.SetEnabled(false);
     EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
     for (size_t i = 0; i < SavedGameFields.size(); ++i)
-        EXPECT_EQ(SavedGameFields[i].Get(*form), GameB[i]) << SavedGameFields[i].Name;
+        EXPECT_EQ(SavedGameFields[i].Get(form->Game), GameB[i]) << SavedGameFields[i].Name;
     EXPECT_EQ(FolderEntries(), SavedFolder);
 }
 
@@ -464,17 +464,17 @@ TEST_F(SavedGameTest, KilledAtRandomMomentsDuringSavesNeverMixesTwoSaves)
     std::mt19937 random(13);
     int mixtures = 0, leftovers = 0, oldOnes = 0;
     int32_t last = 0;
-    form->GradeSum = 0;
-    form->Speed = 0;
-    form->Score = 0;
+    form->Game.GradeSum = 0;
+    form->Game.Speed = 0;
+    form->Game.Score = 0;
     form->save();
     for (int run = 0; run < runs; ++run) {
         pid_t child = fork();
         if (child == 0) {
             for (int32_t n = last + 1;; ++n) {
-                form->GradeSum = n;
-                form->Speed = uint16_t(n);
-                form->Score = n;
+                form->Game.GradeSum = n;
+                form->Game.Speed = uint16_t(n);
+                form->Game.Score = n;
                 form->save();
             }
         }
@@ -508,12 +508,12 @@ TEST_F(SavedGameTest, NewGameWithoutItsSpeedLeavesTheSuspendedGameAsItWas)
 {
     StartGame();
     Put(*form, GameB);
-    form->ShotFlying = true;
-    form->Average = 4.5;
+    form->Game.ShotFlying = true;
+    form->Game.Average = 4.5;
     Key(VK_ESCAPE);
-    ASSERT_TRUE(form->CanResume);
+    ASSERT_TRUE(form->View.CanResume);
     Keys({VK_RETURN, VK_LEFT, VK_LEFT}); // the student choice, another student in the middle
-    ASSERT_EQ(form->Screen, ScreenStudentChoice);
+    ASSERT_EQ(form->View.Screen, ScreenStudentChoice);
     std::remove("presetr.sav");
     const std::map<std::string, std::string> before = State(*form);
     RandSeed(77);
@@ -530,10 +530,10 @@ TEST_F(SavedGameTest, NewGameWithoutItsSpeedLeavesTheSuspendedGameAsItWas)
     Key(VK_ESCAPE);
     Keys({VK_UP, VK_UP, VK_RETURN});
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
     for (size_t i = 0; i < SavedGameFields.size(); ++i)
-        EXPECT_EQ(SavedGameFields[i].Get(*form), GameB[i]) << SavedGameFields[i].Name;
-    EXPECT_TRUE(form->ShotFlying);
+        EXPECT_EQ(SavedGameFields[i].Get(form->Game), GameB[i]) << SavedGameFields[i].Name;
+    EXPECT_TRUE(form->Game.ShotFlying);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(ScreensTest, MainMenuShowsTheCursorBarAtCursorY)
 {
     for (int cursorY : {68, 164, 260}) {
         SCOPED_TRACE("CursorY " + std::to_string(cursorY));
-        form->CursorY = cursorY;
+        form->View.CursorY = cursorY;
         Frame expected = Compose({{&TForm1::MenuList, 0, 0, 0}, {&TForm1::MenuList, 1, 120, cursorY}},
                                  {{40, 300, 10, clBlack, Hint}});
         EXPECT_EQ(DiffersFrom(expected, [&] { form->scr1(); }), "");
@@ -66,8 +66,8 @@ TEST_F(ScreensTest, StudentChoiceShowsTheBarAndTheCarousel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("CursorY " + std::to_string(c.cursorY) + ", middle student " + std::to_string(c.carousel[2]));
-        form->CursorY = c.cursorY;
-        std::copy(std::begin(c.carousel), std::end(c.carousel), form->Carousel);
+        form->View.CursorY = c.cursorY;
+        std::copy(std::begin(c.carousel), std::end(c.carousel), form->View.Carousel);
         Frame expected = Compose({{&TForm1::MenuList, 2, 0, 0},
                                   {&TForm1::MenuList, 1, 120, c.cursorY},
                                   {&TForm1::LidiList, c.carousel[0], 40, 250},
@@ -98,13 +98,13 @@ TEST_F(ScreensTest, OptionsTickOnlyTheSettingsThatAreSetAndShowTheSpeedAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE("sound " + std::to_string(c.sound) + ", full screen " + std::to_string(c.fullScreen) + ", speed " +
                      c.speedText);
-        form->CursorY = c.cursorY;
-        form->SoundOn = ByteBool::FromByte(c.sound);
+        form->View.CursorY = c.cursorY;
+        form->Settings.SoundOn = ByteBool::FromByte(c.sound);
         // The tick shows the display as it is, which Alt+Enter may have
         // switched without the setting.
         form->SetFullScreen(c.fullScreen != 0);
-        form->FullScreenOn = ByteBool(c.fullScreen == 0);
-        form->Speed = c.speed;
+        form->Settings.FullScreenOn = ByteBool(c.fullScreen == 0);
+        form->Game.Speed = c.speed;
         std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, c.cursorY}};
         if (c.sound) pics.push_back({&TForm1::MenuList, 4, 550, 145});
         if (c.fullScreen) pics.push_back({&TForm1::MenuList, 4, 550, 181});
@@ -115,10 +115,10 @@ TEST_F(ScreensTest, OptionsTickOnlyTheSettingsThatAreSetAndShowTheSpeedAlone)
 
 TEST_F(ScreensTest, AuthorScreenSetsScreenFiveAndShowsItsPictureAlone)
 {
-    ASSERT_EQ(form->Screen, 1);
+    ASSERT_EQ(form->View.Screen, 1);
     Frame expected = Compose({{&TForm1::MenuList, 5, 0, 0}});
     EXPECT_EQ(DiffersFrom(expected, [&] { form->scr5(); }), "");
-    EXPECT_EQ(form->Screen, 5);
+    EXPECT_EQ(form->View.Screen, 5);
 }
 
 // The playfield: a scene whose pictures keep clear of the panel's texts.
@@ -128,27 +128,27 @@ protected:
     {
         ScreensTest::SetUp();
         TForm1& f = *form;
-        f.StudentIndex = 4;
-        f.PlayerX = 300;
-        f.PlayerY = f.DXDraw1.SurfaceHeight() - f.LidiList.Items(4).Height();
-        f.TeacherIndex = 7;
-        f.TeacherX = 560;
-        f.GradeIndex = 2;
-        f.GradeY = 80;
-        f.ShotFlying = false;
-        f.BlastFrame = -1;
-        f.GradesCaught = 12;
-        f.FivesCaught = 3;
-        f.ShotDown = 4;
-        f.Average = 2.5;
-        f.Missed = 5;
-        f.Speed = 15;
-        f.Score = -150;
+        f.Game.StudentIndex = 4;
+        f.Game.PlayerX = 300;
+        f.Game.PlayerY = f.DXDraw1.SurfaceHeight() - f.LidiList.Items(4).Height();
+        f.Game.TeacherIndex = 7;
+        f.Game.TeacherX = 560;
+        f.Game.GradeIndex = 2;
+        f.Game.GradeY = 80;
+        f.Game.ShotFlying = false;
+        f.Game.BlastFrame = -1;
+        f.Game.GradesCaught = 12;
+        f.Game.FivesCaught = 3;
+        f.Game.ShotDown = 4;
+        f.Game.Average = 2.5;
+        f.Game.Missed = 5;
+        f.Game.Speed = 15;
+        f.Game.Score = -150;
     }
 
     std::vector<Pic> ScenePictures()
     {
-        return {{&TForm1::LidiList, 4, 300, form->PlayerY},
+        return {{&TForm1::LidiList, 4, 300, form->Game.PlayerY},
                 {&TForm1::ProfesorList, 7, 560, 0},
                 {&TForm1::ZnamkaList, 2, 560, 80}};
     }
@@ -199,25 +199,27 @@ TEST_F(ScreensPlayfieldTest, PanelRowsStandWhiteThenYellowWithNothingAt260)
     }
 }
 
-TEST_F(ScreensPlayfieldTest, BlastShowsItsSixFramesInOrderThenNone)
+TEST_F(ScreensPlayfieldTest, BlastShowsItsSixFramesInOrderThenNoneAndPaintingMovesNothing)
 {
-    form->BlastX = 40;
-    form->BlastY = 200;
-    form->BlastFrame = 5;
+    form->Game.BlastX = 40;
+    form->Game.BlastY = 200;
+    form->Game.BlastFrame = 5;
     std::vector<Frame> expected;
     for (int item = 0; item < 6; ++item) expected.push_back(Expected({{&TForm1::SestrelList, item, 40, 200}}));
     for (int item = 1; item < 6; ++item)
         ASSERT_NE(expected[size_t(item)], expected[size_t(item - 1)]) << "blast frames alike";
 
-    for (int item = 0; item < 6; ++item) {
-        SCOPED_TRACE("call " + std::to_string(item + 1));
-        EXPECT_EQ(DiffersFrom(expected[size_t(item)], [&] { form->zobraz(); }), "");
-        EXPECT_EQ(form->BlastFrame, 4 - item);
-    }
-    for (int call = 7; call <= 8; ++call) {
-        SCOPED_TRACE("call " + std::to_string(call));
-        EXPECT_EQ(DiffersFrom(Expected(), [&] { form->zobraz(); }), "");
-        EXPECT_EQ(form->BlastFrame, -1);
+    // BlastFrame 5 is the first frame, 0 the last, -1 none; painting, even
+    // twice, moves nothing on (the tick counts the frames down).
+    for (int item = 0; item <= 6; ++item) {
+        const int8_t blastFrame = int8_t(5 - item);
+        SCOPED_TRACE("BlastFrame " + std::to_string(blastFrame));
+        form->Game.BlastFrame = blastFrame;
+        const Frame& shown = item < 6 ? expected[size_t(item)] : Expected();
+        for (int call = 1; call <= 2; ++call) {
+            EXPECT_EQ(DiffersFrom(shown, [&] { form->zobraz(); }), "") << "paint " << call;
+            EXPECT_EQ(form->Game.BlastFrame, blastFrame) << "paint " << call;
+        }
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -236,14 +238,14 @@ TEST_F(ScreensPlayfieldTest, RocketOnlyWhileFlyingAndClippedAtTheTop)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flying ? "flying" : "not flying") + " at (" + std::to_string(c.x) + ", " +
                      std::to_string(c.y) + ")");
-        form->ShotFlying = c.flying;
-        form->ShotX = c.x;
-        form->ShotY = c.y;
+        form->Game.ShotFlying = c.flying;
+        form->Game.ShotX = c.x;
+        form->Game.ShotY = c.y;
         std::vector<Pic> rocket;
         if (c.flying) rocket.push_back({&TForm1::SestrelList, 6, c.x, c.y});
         EXPECT_EQ(DiffersFrom(Expected(rocket), [&] { form->zobraz(); }), "");
         EXPECT_TRUE(errors.empty());
-        EXPECT_EQ(form->BlastFrame, -1);
+        EXPECT_EQ(form->Game.BlastFrame, -1);
     }
 }
 
@@ -256,9 +258,9 @@ TEST_F(ScreensPlayfieldTest, RocketAboveTheTopShowsItsLowerPart)
         for (int x = 100; x < 112; ++x) whole.push_back(Pixel(x, y));
     ASSERT_TRUE(std::any_of(whole.begin(), whole.end(), [](uint16_t p) { return p != 0; }));
 
-    form->ShotFlying = true;
-    form->ShotX = 100;
-    form->ShotY = -10;
+    form->Game.ShotFlying = true;
+    form->Game.ShotX = 100;
+    form->Game.ShotY = -10;
     app->Guard([&] { form->zobraz(); });
     EXPECT_TRUE(errors.empty());
     std::vector<uint16_t> clipped;

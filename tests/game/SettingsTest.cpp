@@ -12,16 +12,16 @@ protected:
     // Fields that no read should touch unless it gets that far.
     void Preset(uint8_t fullScreen, uint8_t sound, uint16_t speed)
     {
-        form->FullScreenOn = ByteBool::FromByte(fullScreen);
-        form->SoundOn = ByteBool::FromByte(sound);
-        form->Speed = speed;
+        form->Settings.FullScreenOn = ByteBool::FromByte(fullScreen);
+        form->Settings.SoundOn = ByteBool::FromByte(sound);
+        form->Game.Speed = speed;
     }
 
     // "full screen byte, sound byte, speed" of the fields.
     std::string Fields()
     {
-        return std::to_string(form->FullScreenOn.Byte) + ", " + std::to_string(form->SoundOn.Byte) + ", " +
-               std::to_string(form->Speed);
+        return std::to_string(form->Settings.FullScreenOn.Byte) + ", " + std::to_string(form->Settings.SoundOn.Byte) +
+               ", " + std::to_string(form->Game.Speed);
     }
 
     const std::vector<std::string> StartFolder = {"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"};
@@ -52,11 +52,11 @@ TEST_F(SettingsTest, BytesAreReadAsTheyStandAndWrittenBackUnchanged)
         Preset(0x55, 0x55, 555);
 
         EXPECT_EQ(ErrorOf([&] { form->CtiNastaveni(); }), "no exception");
-        EXPECT_EQ(bool(form->FullScreenOn), c.fullScreen);
-        EXPECT_EQ(bool(form->SoundOn), c.sound);
-        EXPECT_EQ(form->FullScreenOn.Byte, c.flags[0]);
-        EXPECT_EQ(form->SoundOn.Byte, c.flags[1]);
-        EXPECT_EQ(form->Speed, c.speedLevel);
+        EXPECT_EQ(bool(form->Settings.FullScreenOn), c.fullScreen);
+        EXPECT_EQ(bool(form->Settings.SoundOn), c.sound);
+        EXPECT_EQ(form->Settings.FullScreenOn.Byte, c.flags[0]);
+        EXPECT_EQ(form->Settings.SoundOn.Byte, c.flags[1]);
+        EXPECT_EQ(form->Game.Speed, c.speedLevel);
 
         // Written from the fields, not copied from the old files.
         WriteBytes("presetb.sav", {0xEE, 0xEE});
@@ -87,7 +87,7 @@ TEST_F(SettingsTest, OnlyTheFirstTwoBytesCountAndTheNextWriteDropsTheRest)
 
     // A key on the options screen reads and writes both files.
     Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    ASSERT_EQ(form->Screen, 3);
+    ASSERT_EQ(form->View.Screen, 3);
     Key(VK_DOWN);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0x00, 0x01}));
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, OddFlagByteStaysOnTheOptionsScreenUntilToggled)
     Create();
     ASSERT_TRUE(errors.empty());
     Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    ASSERT_EQ(form->Screen, 3);
+    ASSERT_EQ(form->View.Screen, 3);
 
     struct Step {
         uint16_t key;
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, OddFlagByteStaysOnTheOptionsScreenUntilToggled)
         Key(s.key);
         EXPECT_TRUE(errors.empty()) << errors.front();
         EXPECT_EQ(ReadBytes("presetb.sav"), s.flags);
-        EXPECT_EQ(form->FullScreenOn.Byte, s.flags[0]);
+        EXPECT_EQ(form->Settings.FullScreenOn.Byte, s.flags[0]);
     }
 }
 

@@ -16,11 +16,11 @@ TEST_F(GameTest, StartsOnTheMainMenu)
 {
     Create();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form->Screen, 1);
-    EXPECT_EQ(form->MenuItem, 1);
-    EXPECT_EQ(form->CursorY, 68);
-    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], n);
-    EXPECT_EQ(form->Speed, 3);
+    EXPECT_EQ(form->View.Screen, 1);
+    EXPECT_EQ(form->View.MenuItem, 1);
+    EXPECT_EQ(form->View.CursorY, 68);
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->View.Carousel[n], n);
+    EXPECT_EQ(form->Game.Speed, 3);
     EXPECT_FALSE(form->StartTimer.Enabled());
     EXPECT_EQ(form->BorderStyle(), bsDialog);
     EXPECT_EQ(form->DXDraw1.Options & doFullScreen, 0u);
@@ -34,9 +34,9 @@ TEST_F(GameTest, StartsOnTheMainMenu)
 // (window, sound on, speed 3); the file stays as it was through a game.
 struct DamagedSettings {
     const char* name;
-    const char* file;            // the file damaged
+    const char* file; // the file damaged
     std::function<void()> damage;
-    const char* message;         // the box's first line
+    const char* message; // the box's first line
 };
 
 void PrintTo(const DamagedSettings& c, std::ostream* os) { *os << c.name; }
@@ -60,13 +60,14 @@ TEST_P(DamagedSettingsTest, BoxNamesTheFileAndTheGameGoesOnWithTheDefaults)
     c.damage();
     const std::string damage = Damage(c.file);
     Create();
-    EXPECT_EQ(errors, std::vector<std::string>{std::string(c.message) + "\n" + fs::current_path().string() + "/" + c.file});
-    EXPECT_EQ(form->Screen, ScreenMainMenu);
-    EXPECT_EQ(form->MenuItem, 1);
-    EXPECT_EQ(form->CursorY, 68);
-    EXPECT_EQ(form->Speed, 3);
-    EXPECT_EQ(form->SoundOn.Byte, 1);
-    EXPECT_EQ(form->FullScreenOn.Byte, 0);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{std::string(c.message) + "\n" + fs::current_path().string() + "/" + c.file});
+    EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+    EXPECT_EQ(form->View.MenuItem, 1);
+    EXPECT_EQ(form->View.CursorY, 68);
+    EXPECT_EQ(form->Game.Speed, 3);
+    EXPECT_EQ(form->Settings.SoundOn.Byte, 1);
+    EXPECT_EQ(form->Settings.FullScreenOn.Byte, 0);
     EXPECT_EQ(form->DXDraw1.Options & doFullScreen, 0u);
     EXPECT_EQ(form->BorderStyle(), bsDialog);
     EXPECT_NE(Pixel(5, 5), 0) << "the main menu's picture";
@@ -74,16 +75,16 @@ TEST_P(DamagedSettingsTest, BoxNamesTheFileAndTheGameGoesOnWithTheDefaults)
 
     // A game on the default speed, and the options looked at without a change.
     StartGame();
-    EXPECT_EQ(form->Screen, ScreenPlaying);
-    EXPECT_EQ(form->Speed, 3);
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
+    EXPECT_EQ(form->Game.Speed, 3);
     Tick(5);
-    form->Speed = 9; // the game got faster
+    form->Game.Speed = 9; // the game got faster
     Key(VK_ESCAPE);
     Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN, VK_DOWN, VK_ESCAPE});
-    EXPECT_EQ(form->Screen, ScreenMainMenu);
-    EXPECT_EQ(form->Speed, 3) << "the options show the setting, not the last game's speed";
+    EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+    EXPECT_EQ(form->Game.Speed, 3) << "the options show the setting, not the last game's speed";
     StartGame();
-    EXPECT_EQ(form->Speed, 3) << "a new game starts at the setting";
+    EXPECT_EQ(form->Game.Speed, 3) << "a new game starts at the setting";
     Key(VK_ESCAPE);
     EXPECT_EQ(errors.size(), 1u) << errors.back();
     EXPECT_EQ(Damage(c.file), damage) << "the damaged file is left as it was";
@@ -93,14 +94,24 @@ const DamagedSettings DamagedSettingsCases[] = {
     {"FlagsMissing", "presetb.sav", [] { std::remove("presetb.sav"); }, "File not found."},
     {"FlagsEmpty", "presetb.sav", [] { WriteBytes("presetb.sav", {}); }, "Read beyond end of file."},
     {"FlagsOneByte", "presetb.sav", [] { WriteBytes("presetb.sav", {1}); }, "Read beyond end of file."},
-    {"FlagsFolder", "presetb.sav", [] { std::remove("presetb.sav"); fs::create_directory("presetb.sav"); },
+    {"FlagsFolder", "presetb.sav",
+     [] {
+         std::remove("presetb.sav");
+         fs::create_directory("presetb.sav");
+     },
      "File access denied."},
     {"SpeedOneByte", "presetr.sav", [] { WriteBytes("presetr.sav", {9}); }, "Read beyond end of file."},
-    {"SpeedFolder", "presetr.sav", [] { std::remove("presetr.sav"); fs::create_directory("presetr.sav"); },
+    {"SpeedFolder", "presetr.sav",
+     [] {
+         std::remove("presetr.sav");
+         fs::create_directory("presetr.sav");
+     },
      "File access denied."},
 };
 INSTANTIATE_TEST_SUITE_P(StartUp, DamagedSettingsTest, testing::ValuesIn(DamagedSettingsCases),
-                         [](const testing::TestParamInfo<DamagedSettings>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DamagedSettings>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GameTest, ChangingASettingAfterADamagedFileWritesBothFilesWhole)
 {
@@ -116,7 +127,7 @@ TEST_F(GameTest, ChangingASettingAfterADamagedFileWritesBothFilesWhole)
     Key(VK_ESCAPE);
     WriteBytes("presetr.sav", {7, 0});
     StartGame();
-    EXPECT_EQ(form->Speed, 7);
+    EXPECT_EQ(form->Game.Speed, 7);
     EXPECT_EQ(errors.size(), 1u) << errors.back();
 }
 
@@ -141,15 +152,15 @@ TEST_F(GameTest, MissingMenuPictureStopsTheStartThereAndThePollStillShowsTheMenu
     app->CreateForm(*form);
     EXPECT_EQ(errors, std::vector<std::string>{"Cannot open file images/new.bmp."});
     EXPECT_EQ(LoadedMenuPictures(*form), "110000");
-    EXPECT_EQ(form->Screen, 0) << "the start stopped before the main menu";
-    EXPECT_EQ(form->CursorY, 68);
-    EXPECT_EQ(form->MenuItem, 1);
-    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->Carousel[n], n);
-    EXPECT_EQ(form->Speed, 3);
+    EXPECT_EQ(form->View.Screen, 0) << "the start stopped before the main menu";
+    EXPECT_EQ(form->View.CursorY, 68);
+    EXPECT_EQ(form->View.MenuItem, 1);
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(form->View.Carousel[n], n);
+    EXPECT_EQ(form->Game.Speed, 3);
 
     clock.AdvanceMs(10);
     form->PollTimers(clock.NowMs());
-    EXPECT_EQ(form->Screen, 1);
+    EXPECT_EQ(form->View.Screen, 1);
     EXPECT_FALSE(form->StartTimer.Enabled());
     EXPECT_NE(Pixel(5, 5), 0) << "the main menu's picture was loaded before the failure";
     EXPECT_EQ(errors.size(), 1u);
@@ -162,7 +173,7 @@ TEST_F(GameTest, MenuPictureThatIsNoBitmapStopsTheStartThere)
     Create();
     EXPECT_EQ(errors, std::vector<std::string>{"Bitmap image is not valid."});
     EXPECT_EQ(LoadedMenuPictures(*form), "111000");
-    EXPECT_EQ(form->Screen, 1);
+    EXPECT_EQ(form->View.Screen, 1);
 }
 
 TEST_F(GameTest, APictureInThePlayersFolderIsShownInsteadOfTheInstalledOne)
@@ -213,7 +224,7 @@ TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)
     EXPECT_NE(form->DXDraw1.Options & doFullScreen, 0u);
     EXPECT_EQ(form->DXDraw1.Cursor(), crNone);
     EXPECT_EQ(form->BorderStyle(), bsNone);
-    EXPECT_EQ(form->Screen, 1);
+    EXPECT_EQ(form->View.Screen, 1);
     EXPECT_NE(Pixel(5, 5), 0) << "the main menu is painted";
 }
 

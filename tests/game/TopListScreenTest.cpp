@@ -54,9 +54,9 @@ protected:
     // Enters the game of these fields into toplist.sav.
     std::string EnterGame(uint16_t student, int32_t score, double average)
     {
-        form->StudentIndex = student;
-        form->Score = score;
-        form->Average = average;
+        form->Game.StudentIndex = student;
+        form->Game.Score = score;
+        form->Game.Average = average;
         return ErrorOf([&] { form->UlozTopList(); });
     }
 
@@ -110,7 +110,7 @@ TEST_F(TopListScreenTest, ShowsTheFiveEntriesWithTheirStudentsRanksAveragesAndSc
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Differences(Grab(), expected), "");
     EXPECT_EQ(Encode(TopList), Encode(list));
-    EXPECT_EQ(form->Screen, 1) << "the screen code is the caller's business";
+    EXPECT_EQ(form->View.Screen, 1) << "the screen code is the caller's business";
 }
 
 TEST_F(TopListScreenTest, StudentOutsideTheListRaisesAndPresentsNothing)
@@ -186,7 +186,8 @@ TEST_F(TopListScreenTest, FinishedGameGoesInFrontOfTheFirstScoreNotAboveIt)
             EXPECT_EQ(after, before) << "byte for byte as it was";
         }
         EXPECT_EQ(Encode(TopList), Encode(start)) << "TopList keeps the entries from before the insertion";
-        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"}));
+        EXPECT_EQ(FolderEntries(),
+                  (std::vector<std::string>{"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"}));
     }
 }
 
@@ -233,19 +234,19 @@ TEST_F(TopListScreenTest, AfterAGameItsRowIsFramedOrItsResultStandsAboveTheList)
         SCOPED_TRACE(c.name);
         WriteTopList(TopListFileName, StartList());
         Keys({VK_RETURN, VK_RETURN}); // a new game with student 2
-        ASSERT_EQ(form->Screen, ScreenPlaying);
+        ASSERT_EQ(form->View.Screen, ScreenPlaying);
         // Its last grade falls past the bottom edge, far from the student.
-        form->Score = c.score;
-        form->GradesCaught = 3;
-        form->GradeSum = 7;
-        form->Average = 7.0 / 3;
-        form->Missed = 14;
-        form->PlayerX = 500;
-        form->TeacherX = 100;
-        form->ShotFlying = false;
-        form->GradeY = 480 - form->ZnamkaList.Items(form->GradeIndex).Height() - form->Speed + 1;
+        form->Game.Score = c.score;
+        form->Game.GradesCaught = 3;
+        form->Game.GradeSum = 7;
+        form->Game.Average = 7.0 / 3;
+        form->Game.Missed = 14;
+        form->Game.PlayerX = 500;
+        form->Game.TeacherX = 100;
+        form->Game.ShotFlying = false;
+        form->Game.GradeY = 480 - form->ZnamkaList.Items(form->Game.GradeIndex).Height() - form->Game.Speed + 1;
         Tick();
-        ASSERT_EQ(form->Screen, ScreenTopList);
+        ASSERT_EQ(form->View.Screen, ScreenTopList);
 
         // The list after the game: student 2 with 2.33 in its row.
         TTopList list = StartList();
@@ -299,7 +300,7 @@ TEST_F(TopListScreenTest, AfterAGameItsRowIsFramedOrItsResultStandsAboveTheList)
         Key(VK_DOWN);
         EXPECT_EQ(Differences(Grab(), expected), "");
         Keys({VK_ESCAPE, VK_SPACE});
-        ASSERT_EQ(form->Screen, ScreenTopList);
+        ASSERT_EQ(form->View.Screen, ScreenTopList);
         Frame plain = Grab();
         EXPECT_EQ(Differences(plain, Compose(pics, texts(0, false))), "");
         Key(VK_ESCAPE);

@@ -142,7 +142,7 @@ TEST_F(GamepadTest, EachButtonHoldsItsKeys)
 TEST_F(GamepadTest, MenuWalkWithPressesAndRepeats)
 {
     Plug();
-    ASSERT_EQ(form->Screen, ScreenMainMenu);
+    ASSERT_EQ(form->View.Screen, ScreenMainMenu);
     // Each press paints, and a paint waits for its frame on the clock: the
     // repeats count from the moment of the press.
     uint64_t pressedMs = 0;
@@ -187,10 +187,10 @@ TEST_F(GamepadTest, MenuWalkWithPressesAndRepeats)
     };
     for (const Step& step : steps) {
         step.act();
-        EXPECT_EQ(form->Screen, step.screen) << step.what;
-        EXPECT_EQ(form->MenuItem, step.item) << step.what;
+        EXPECT_EQ(form->View.Screen, step.screen) << step.what;
+        EXPECT_EQ(form->View.MenuItem, step.item) << step.what;
     }
-    EXPECT_EQ(form->Carousel[2], 1) << "the carousel turned once, to the right";
+    EXPECT_EQ(form->View.Carousel[2], 1) << "the carousel turned once, to the right";
     EXPECT_FALSE(form->Closed());
     EXPECT_TRUE(errors.empty());
 }
@@ -211,11 +211,11 @@ TEST_F(GamepadTest, StartPausesAndGoesOnAndNeverQuits)
     };
     for (const Step& step : steps) {
         Press(SDL_CONTROLLER_BUTTON_START);
-        EXPECT_EQ(form->Screen, step.screen) << step.what;
-        EXPECT_EQ(form->MenuItem, step.item) << step.what;
+        EXPECT_EQ(form->View.Screen, step.screen) << step.what;
+        EXPECT_EQ(form->View.MenuItem, step.item) << step.what;
         EXPECT_FALSE(form->Closed()) << step.what;
     }
-    EXPECT_TRUE(form->CanResume);
+    EXPECT_TRUE(form->View.CanResume);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -228,21 +228,21 @@ TEST_F(GamepadTest, ButtonThatStartsAGameFiresOnlyOncePressedAgain)
     } cases[] = {{"A", SDL_CONTROLLER_BUTTON_A}, {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(form->Screen, ScreenMainMenu);
+        ASSERT_EQ(form->View.Screen, ScreenMainMenu);
         Press(SDL_CONTROLLER_BUTTON_A);
-        ASSERT_EQ(form->Screen, ScreenStudentChoice);
+        ASSERT_EQ(form->View.Screen, ScreenStudentChoice);
         // A starts the game and stays down, the shoulder too.
         Button(c.fire, true);
         Button(SDL_CONTROLLER_BUTTON_A, true);
-        ASSERT_EQ(form->Screen, ScreenPlaying);
+        ASSERT_EQ(form->View.Screen, ScreenPlaying);
         Tick(10);
-        EXPECT_FALSE(form->ShotFlying) << "no rocket while the button stays down";
+        EXPECT_FALSE(form->Game.ShotFlying) << "no rocket while the button stays down";
         Button(SDL_CONTROLLER_BUTTON_A, false);
         Button(c.fire, false);
         Tick();
         Button(c.fire, true);
         Tick();
-        EXPECT_TRUE(form->ShotFlying) << "pressed again, it fires";
+        EXPECT_TRUE(form->Game.ShotFlying) << "pressed again, it fires";
         Button(c.fire, false);
         Press(SDL_CONTROLLER_BUTTON_B); // suspended
     }
@@ -254,42 +254,42 @@ TEST_F(GamepadTest, GameSteeredAndFiredThenUnpluggedMidGame)
     Plug();
     Press(SDL_CONTROLLER_BUTTON_A);
     Press(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_EQ(form->Screen, ScreenPlaying);
-    form->PlayerX = 200;
+    ASSERT_EQ(form->View.Screen, ScreenPlaying);
+    form->Game.PlayerX = 200;
 
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     Tick(10);
-    EXPECT_EQ(form->PlayerX, 200 + 10 * (3 + 2));
+    EXPECT_EQ(form->Game.PlayerX, 200 + 10 * (3 + 2));
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     Tick(4);
-    EXPECT_EQ(form->PlayerX, 250 - 4 * (3 + 2));
+    EXPECT_EQ(form->Game.PlayerX, 250 - 4 * (3 + 2));
     Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-    EXPECT_FALSE(form->ShotFlying);
+    EXPECT_FALSE(form->Game.ShotFlying);
 
     // Fire with the right shoulder while the d-pad steers.
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
     Tick();
-    EXPECT_TRUE(form->ShotFlying);
-    EXPECT_EQ(form->PlayerX, 230 + 5);
+    EXPECT_TRUE(form->Game.ShotFlying);
+    EXPECT_EQ(form->Game.PlayerX, 230 + 5);
     Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
-    EXPECT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
 
     // Unplugged with the d-pad held: nothing stays held, the student stands.
     Unplug();
     EXPECT_EQ(app->Internal().pads.Count(), 0);
     EXPECT_EQ(Down(), std::vector<int>{});
-    const int32_t x = form->PlayerX;
+    const int32_t x = form->Game.PlayerX;
     Tick(5);
-    EXPECT_EQ(form->PlayerX, x);
-    EXPECT_EQ(form->Screen, ScreenPlaying);
+    EXPECT_EQ(form->Game.PlayerX, x);
+    EXPECT_EQ(form->View.Screen, ScreenPlaying);
 
     // Plugged in again during the game: it steers at once.
     Plug();
     Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     Tick();
-    EXPECT_EQ(form->PlayerX, x - 5);
+    EXPECT_EQ(form->Game.PlayerX, x - 5);
     EXPECT_TRUE(errors.empty());
 }
 

@@ -9,7 +9,7 @@
 
 #include "common/Random.h"
 #include "game/Menus.h"
-#include "game/Replays.h"
+#include "game/ReplayFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,18 +25,18 @@ namespace {
 // the game is let fall past, so that the game ends.
 unsigned Player(const TForm1& f, int letGo)
 {
-    const int grade = f.GradesCaught + f.ShotDown + f.Missed;
+    const int grade = f.Game.GradesCaught + f.Game.ShotDown + f.Game.Missed;
     const bool ignore = grade % letGo == letGo - 1;
-    const bool bad = f.GradeIndex >= 3;
-    const int center = f.PlayerX + 37;
-    int target = f.TeacherX + 6;
-    const bool low = f.GradeY + 35 > f.PlayerY - 90;
-    if (ignore || (bad && low)) target = f.TeacherX >= 320 ? f.TeacherX - 120 : f.TeacherX + 130;
+    const bool bad = f.Game.GradeIndex >= 3;
+    const int center = f.Game.PlayerX + 37;
+    int target = f.Game.TeacherX + 6;
+    const bool low = f.Game.GradeY + 35 > f.Game.PlayerY - 90;
+    if (ignore || (bad && low)) target = f.Game.TeacherX >= 320 ? f.Game.TeacherX - 120 : f.Game.TeacherX + 130;
     unsigned keys = 0;
-    const int step = f.Speed + 2;
+    const int step = f.Game.Speed + 2;
     if (center < target - step) keys |= 2;
     if (center > target + step) keys |= 1;
-    if (bad && !ignore && !low && !f.ShotFlying && center > target - 12 && center < target + 12) keys |= 4;
+    if (bad && !ignore && !low && !f.Game.ShotFlying && center > target - 12 && center < target + 12) keys |= 4;
     return keys;
 }
 
@@ -45,7 +45,7 @@ void Fail(const std::string& what) { throw std::runtime_error(what); }
 // Ticks with the player's keys until the game ends or `ticks` have run.
 void PlayOn(HeadlessGame& game, int letGo, int ticks = 1 << 30)
 {
-    for (int i = 0; i < ticks && game.Form().Timer.Enabled() && game.Form().Screen == ScreenPlaying; ++i)
+    for (int i = 0; i < ticks && game.Form().Timer.Enabled() && game.Form().View.Screen == ScreenPlaying; ++i)
         game.Tick(Player(game.Form(), letGo));
 }
 
@@ -60,12 +60,12 @@ void NewGame(HeadlessGame& game)
     game.BackToMainMenu();
     game.Key(VK_RETURN); // Nová hra
     game.Key(VK_RETURN); // the middle student
-    if (game.Form().Screen != ScreenPlaying) Fail("no game started");
+    if (game.Form().View.Screen != ScreenPlaying) Fail("no game started");
 }
 
 void ChooseEntry(HeadlessGame& game, int entry)
 {
-    while (game.Form().MenuItem != entry) game.Key(VK_DOWN);
+    while (game.Form().View.MenuItem != entry) game.Key(VK_DOWN);
     game.Key(VK_RETURN);
 }
 
@@ -127,13 +127,13 @@ int main(int argc, char** argv)
          [](HeadlessGame& g) {
              RandSeed(14);
              NewGame(g);
-             for (int pause = 0; g.Form().Screen == ScreenPlaying; ++pause) {
+             for (int pause = 0; g.Form().View.Screen == ScreenPlaying; ++pause) {
                  PlayOn(g, 9, 1500);
-                 if (g.Form().Screen != ScreenPlaying) break;
+                 if (g.Form().View.Screen != ScreenPlaying) break;
                  g.Key(VK_ESCAPE);
                  if (pause == 1) {
                      ChooseEntry(g, EntryOptions);
-                     while (g.Form().MenuItem != EntrySpeed) g.Key(VK_DOWN);
+                     while (g.Form().View.MenuItem != EntrySpeed) g.Key(VK_DOWN);
                      g.Key(VK_RETURN);
                      g.Key(VK_ESCAPE);
                  }
@@ -175,7 +175,6 @@ int main(int argc, char** argv)
     try {
         for (const Made& m : games) {
             HeadlessGame game(BRELOVKA_IMAGES_DIR);
-            game.Form().Painting = false; // nobody looks: faster, and the game is the same
             m.play(game);
             if (!game.Errors.empty()) Fail(m.name + ": " + game.Errors.front());
             const Replay replay = ReadReplayFile(LastReplayFile());

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the game keeps its replays, and the bundled demo.
+// Where the game keeps its replays: the data folder's "replays" folder, and
+// which of its files are the game's own.
 #pragma once
 
 #include "common/TopList.h"
-#include "game/Form1.h"
-#include "game/Replay.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,37 +36,5 @@ void ForgetReplayFolderRefusal();
 // "last.rpl", "top-" with 32 hex digits and ".rpl", or a temporary of one.
 bool IsOwnReplayName(const std::string& name);
 
-// --verify: plays the replay file headless and prints its result; 0 when it
-// matches its recording, 1 when not, 2 when the file is no readable replay.
-int VerifyReplayFile(const std::string& path, std::FILE* out, std::FILE* err);
-
 // Whether a replay file is kept at `path`.
 bool ReplayKept(const std::string& path);
-
-// The demo game built into the program.
-Replay DemoReplay();
-
-// A replay being played in place of a game, and what it interrupted.
-struct ReplayPlay {
-    Replay Data;
-    size_t Next = 0;      // the record to read next
-    uint32_t RunLeft = 0; // ticks left with the current keys
-    uint8_t Keys = 0;
-    uint32_t Ticks = 0; // ticks played
-    std::string Mismatch;
-
-    // Watching in the window.
-    bool Watching = false;
-    bool Demo = false;
-    bool Ended = false;
-    int Hold = 0;
-    int SpeedUp = 1;
-    TForm1::WatchEnd End = TForm1::WatchBackToTopList;
-    // The game and the screen that the watching interrupted.
-    ReplayStart SavedGame;
-    int8_t SavedScreen = 0, SavedMenuItem = 0;
-    int32_t SavedCursorY = 0;
-    ByteBool SavedSoundOn;
-    bool SavedCanResume = false, SavedTimer = false;
-};
-
