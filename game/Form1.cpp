@@ -46,3 +46,5 @@ TForm1::TForm1(TApplication& app)
     LoadAssets();
     StartUpTimes::Ends("built-in pictures and sounds");
 }
+
+TForm1::~TForm1() = default;

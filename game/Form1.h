@@ -76,9 +76,9 @@ public:
     void StartTimerTimer();
     void FormDeactivate();
 
-    // Replays in the window (game/Watching.cpp): a replay played through
-    // the game's own tick, watched or verified.
-    // Plays `replay` in the window: silent with the keys named for the demo.
+    // Replays in the window (game/Watching.cpp), played through the game's
+    // own tick. WatchReplay plays one in the window: silent with the keys
+    // named for the demo.
     void WatchReplay(const Replay& replay, ReplayPlay::WatchEnd end, bool demo);
     void EndWatch();
     // Watches `replay` as the window's only business; the window closes after it.

@@ -12,8 +12,6 @@ constexpr int kHoldFrames = 90; // the last frame stays a moment and a half
 
 } // namespace
 
-TForm1::~TForm1() = default;
-
 std::string TForm1::VerifyReplay(const Replay& replay)
 {
     Replays.BeginPlaying(replay, Game);
