@@ -222,22 +222,8 @@ TEST_F(EnglishTest, ThePanelTheTopFiveAndTheSaveSpeakEnglish)
 {
     Create();
     TForm1& f = *form;
-    f.Game.StudentIndex = 4;
-    f.Game.PlayerX = 300;
-    f.Game.PlayerY = f.DXDraw1.SurfaceHeight() - f.LidiList.Items(4).Height();
-    f.Game.TeacherIndex = 7;
-    f.Game.TeacherX = 560;
-    f.Game.GradeIndex = 2;
-    f.Game.GradeY = 80;
-    f.Game.ShotFlying = false;
-    f.Game.BlastFrame = -1;
-    f.Game.GradesCaught = 12;
-    f.Game.FivesCaught = 3;
-    f.Game.ShotDown = 4;
-    f.Game.Average = 2.5;
+    f.Game = PanelScene();
     f.Game.Missed = 1;
-    f.Game.Speed = 15;
-    f.Game.Score = -150;
     const std::vector<Pic> scene = {{&TForm1::LidiList, 4, 300, f.Game.PlayerY},
                                     {&TForm1::ProfesorList, 7, 560, 0},
                                     {&TForm1::ZnamkaList, 2, 560, 80}};

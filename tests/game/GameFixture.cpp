@@ -75,6 +75,28 @@ void GameTest::Tick(int count)
 
 void GameTest::StartGame() { Keys({VK_RETURN, VK_RETURN}); }
 
+GameState GameTest::PanelScene()
+{
+    GameState g;
+    g.StudentIndex = 4;
+    g.PlayerX = 300;
+    g.PlayerY = form->DXDraw1.SurfaceHeight() - form->LidiList.Items(4).Height();
+    g.TeacherIndex = 7;
+    g.TeacherX = 560;
+    g.GradeIndex = 2;
+    g.GradeY = 80;
+    g.ShotFlying = false;
+    g.BlastFrame = -1;
+    g.GradesCaught = 12;
+    g.FivesCaught = 3;
+    g.ShotDown = 4;
+    g.Average = 2.5;
+    g.Missed = 5;
+    g.Speed = 15;
+    g.Score = -150;
+    return g;
+}
+
 int GameTest::Requests(TDXWaveList& list, int first, int last)
 {
     int sum = 0;

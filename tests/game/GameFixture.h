@@ -50,6 +50,12 @@ protected:
     // From the main menu: student choice, and a new game with the middle student.
     void StartGame();
 
+    // A playfield whose pictures keep clear of the panel's texts: student 4
+    // on the floor at x 300, teacher 7 at x 560 with grade 3 at y 80, no
+    // rocket or blast; 12 caught, 3 fives, 4 shot down, average 2.5, 5
+    // missed, speed 15, score -150.
+    GameState PanelScene();
+
     // The whole back buffer, row by row.
     using Frame = std::vector<uint16_t>;
     Frame Grab();
