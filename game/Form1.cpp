@@ -7,7 +7,7 @@
 
 TTopList TopList{};
 
-TForm1::TForm1(TApplication& app)
+TForm1::TForm1(TApplication& app, TPictureLoader* menuPictures)
     : TForm(app),
       DXDraw1(*this),
       MenuList(DXDraw1),
@@ -20,7 +20,8 @@ TForm1::TForm1(TApplication& app)
       SestrelList(DXDraw1),
       GameWave(&DXSound1),
       StartTimer(*this),
-      DemoTimer(*this)
+      DemoTimer(*this),
+      menuPictures_(menuPictures ? *menuPictures : ownMenuPictures_)
 {
     Caption = "Brelovka vs K7.B";
     Left = 315;

@@ -10,6 +10,7 @@
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
 #include "platform/Forms.h"
+#include "platform/PictureLoader.h"
 #include "platform/Timers.h"
 
 #include <cstdint>
@@ -49,7 +50,10 @@ enum : int8_t {
 
 class TForm1 : public TForm {
 public:
-    explicit TForm1(TApplication& app);
+    // `menuPictures` reads the menu pictures, begun before the window as a
+    // rule (StartReadingMenuPictures) and living longer than the form;
+    // without one the form reads them with a reader of its own.
+    explicit TForm1(TApplication& app, TPictureLoader* menuPictures = nullptr);
 
     // Components, made with the window and living as long as it.
     TDXDraw DXDraw1;
@@ -169,13 +173,17 @@ public:
     std::string ReplayMark() const;
     // Plays `replay` headless to its end; the first difference, or "".
     std::string VerifyReplay(const Replay& replay);
-    // Begins reading the menu pictures before the window is made, when they
-    // are the installed ones: `dataFolder` is the player's data folder, not
-    // yet the working directory. FormCreate takes them then.
-    static void StartReadingMenuPictures(const std::string& dataFolder);
+    // Begins reading the menu pictures with `loader` before the window is
+    // made, when they are the installed ones: `dataFolder` is the player's
+    // data folder, not yet the working directory. The form made with the
+    // loader takes them then.
+    static void StartReadingMenuPictures(TPictureLoader& loader, const std::string& dataFolder);
     ~TForm1() override;
 
 private:
+    // The reader of the menu pictures: the one given, else the form's own.
+    TPictureLoader ownMenuPictures_;
+    TPictureLoader& menuPictures_;
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
     // The window or the full screen, with its cursor and border; takes effect

@@ -186,7 +186,9 @@ TEST_F(GameTest, APictureInThePlayersFolderIsShownInsteadOfTheInstalledOne)
 // read, and reads the player's own when they came meanwhile.
 TEST_F(GameTest, MenuPicturesBegunBeforeTheStartAreTaken)
 {
-    TForm1::StartReadingMenuPictures(fs::current_path().string());
+    TForm1::StartReadingMenuPictures(menuPictures, fs::current_path().string());
+    ASSERT_FALSE(menuPictures.Paths().empty()) << "the installed pictures, begun";
+    form = std::make_unique<TForm1>(*app, &menuPictures);
     Create();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(LoadedMenuPictures(*form), "111111");
@@ -196,13 +198,16 @@ TEST_F(GameTest, MenuPicturesBegunBeforeTheStartAreTaken)
 
 TEST_F(GameTest, MenuPicturesBegunBeforeThePlayersOwnCameAreReadAgain)
 {
-    TForm1::StartReadingMenuPictures(fs::current_path().string());
+    TForm1::StartReadingMenuPictures(menuPictures, fs::current_path().string());
     fs::create_directories("images");
     fs::copy_file(BRELOVKA_ASSETS_DIR "/images/ok.bmp", "images/autor.bmp");
+    form = std::make_unique<TForm1>(*app, &menuPictures);
     Create();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(form->MenuList.Items(5).Width(), 30) << "the player's own";
     EXPECT_EQ(form->MenuList.Items(0).Width(), 640);
+    ASSERT_EQ(menuPictures.Paths().size(), 6u);
+    EXPECT_NE(menuPictures.Paths()[5].front(), '/') << "the given reader started again in the folder";
 }
 
 TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)
