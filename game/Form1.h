@@ -58,8 +58,8 @@ public:
     // Components, made with the window and living as long as it.
     TDXDraw DXDraw1;
     TDXImageList MenuList;
+    TDXSound DXSound1; // before the wave lists, which play on it
     TDXWaveList MenuWave;
-    TDXSound DXSound1;
     TDXImageList LidiList;
     TDXTimer Timer;
     TDXImageList ProfesorList;

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -515,7 +516,7 @@ protected:
     TApplication app{clock};
     TForm form{app};
     TDXSound sound;
-    TDXWaveList waves{&sound};
+    TDXWaveList waves{sound};
     Bytes wav;
 };
 
@@ -559,6 +560,37 @@ TEST_F(SoundTest, SilentWithoutADevice)
     EXPECT_EQ(sound.PlayingCount(), 0);
     const char junk[] = "RIFF but not really a wave file at all....";
     EXPECT_THROW(waves.Add().LoadFromMemory(junk, sizeof junk), Exception);
+}
+
+// Without the mixer library the game plays on silent, and stderr says why in
+// one line for the whole process, however often a device is opened.
+TEST_F(SoundTest, WithoutTheMixerLibraryOneLineSaysSoAndTheGamePlaysOnSilent)
+{
+    const std::string missing = "libbrelovka-missing-mixer.so";
+    testing::internal::CaptureStderr();
+    {
+        TDXSound silent(missing);
+        TDXWaveList sounds(silent);
+        silent.Initialize();
+        TWaveCollectionItem& item = sounds.Add();
+        wav = MakeWav(11025, 1100);
+        item.LoadFromMemory(wav.data(), wav.size());
+        item.Play(true);     // returns at once
+        silent.Initialize(); // as a replay watched later does
+        item.Play(false);
+        EXPECT_FALSE(silent.Initialized());
+        EXPECT_EQ(silent.PlayingCount(), 0);
+        EXPECT_EQ(item.PlayRequests(), 2);
+        TDXSound another(missing);
+        another.Initialize();
+        EXPECT_FALSE(another.Initialized());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string start = "brelovka: no sound: ";
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    EXPECT_NE(said.find(missing), std::string::npos) << "SDL's reason names the library: " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.back(), '\n');
 }
 
 } // namespace
