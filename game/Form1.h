@@ -186,8 +186,9 @@ private:
     TPictureLoader& menuPictures_;
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
-    // The window or the full screen, with its cursor and border; takes effect
-    // at the next initialisation of the surface.
+    // The window or the full screen, with its cursor and border: the window
+    // is switched at once when it is shown, else shown so. Raises the
+    // display-mode error of TForm::SetFullScreenWindow.
     void SetDisplayMode(bool fullScreen);
     // The steps of FormKeyDown: the menu sound, then one per screen, then Esc.
     // A screen's step returns true where it ends the key.

@@ -23,7 +23,7 @@ TEST_F(GameTest, StartsOnTheMainMenu)
     EXPECT_EQ(form->Speed, 3);
     EXPECT_FALSE(form->StartTimer.Enabled());
     EXPECT_EQ(form->BorderStyle(), bsDialog);
-    EXPECT_EQ(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_FALSE(form->FullScreenWindow());
     // The main menu is on the back buffer: its picture and the hint's black text.
     EXPECT_NE(Pixel(5, 5), 0);
     EXPECT_TRUE(Painted(40, 300, 180, 14, Pixel(39, 299)));
@@ -67,7 +67,7 @@ TEST_P(DamagedSettingsTest, BoxNamesTheFileAndTheGameGoesOnWithTheDefaults)
     EXPECT_EQ(form->Speed, 3);
     EXPECT_EQ(form->SoundOn.Byte, 1);
     EXPECT_EQ(form->FullScreenOn.Byte, 0);
-    EXPECT_EQ(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_FALSE(form->FullScreenWindow());
     EXPECT_EQ(form->BorderStyle(), bsDialog);
     EXPECT_NE(Pixel(5, 5), 0) << "the main menu's picture";
     EXPECT_TRUE(Painted(40, 300, 180, 14, Pixel(39, 299))) << "the main menu's hint";
@@ -215,7 +215,7 @@ TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)
     WriteBytes("presetb.sav", {0x07, 0x00});
     Create();
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_NE(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_TRUE(form->FullScreenWindow());
     EXPECT_EQ(form->DXDraw1.Cursor(), crNone);
     EXPECT_EQ(form->BorderStyle(), bsNone);
     EXPECT_EQ(form->Screen, 1);

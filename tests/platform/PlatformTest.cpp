@@ -164,6 +164,40 @@ TEST_F(PlatformTest, DrawableCopiesFollowTheSurface)
     EXPECT_EQ(draw.Pixel(1, 1), Rgb565(RGB(255, 0, 0)));
 }
 
+// The window switches itself between windowed and full screen, at once when
+// it is shown, else when it is made; the surface, made again, draws in it
+// as it finds it, and the window comes back at the size it had.
+TEST_F(PlatformTest, TheWindowSwitchesToTheFullScreenAndBackToItsSize)
+{
+    SDL_Window* window = form.Internal().window;
+    auto fullScreen = [](SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    SDL_SetWindowSize(window, 700, 500);
+    ASSERT_FALSE(fullScreen(window));
+    for (bool wanted : {true, false}) {
+        SCOPED_TRACE(wanted ? "full screen" : "windowed");
+        draw.Finalize();
+        form.SetFullScreenWindow(wanted);
+        EXPECT_EQ(form.FullScreenWindow(), wanted);
+        EXPECT_EQ(fullScreen(window), wanted);
+        draw.Initialize();
+        EXPECT_TRUE(draw.CanDraw());
+        EXPECT_EQ(draw.SurfaceWidth(), 640);
+        EXPECT_EQ(draw.SurfaceHeight(), 480);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 700);
+    EXPECT_EQ(h, 500);
+
+    TForm another(app);
+    another.SetFullScreenWindow(true);
+    EXPECT_EQ(another.Internal().window, nullptr);
+    another.Show();
+    ASSERT_NE(another.Internal().window, nullptr);
+    EXPECT_TRUE(fullScreen(another.Internal().window));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(PlatformTest, TextLandsInItsCellInItsColour)
 {
     TCanvas& canvas = draw.Canvas();
