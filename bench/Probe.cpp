@@ -50,16 +50,17 @@ int main(int argc, char** argv)
     const uint64_t launchNs = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
     if (launchNs != 0) StartUpTimes::Begins(launchNs);
     StartUpTimes::Ends("process start to main");
+    TPictureLoader menuPictures;
     TSystemClock clock;
     TApplication app(clock);
-    app.OnDisplayOpen = [] { TForm1::StartReadingMenuPictures(DataFolderPath(".")); };
+    app.OnDisplayOpen = [&] { TForm1::StartReadingMenuPictures(menuPictures, DataFolderPath(".")); };
     app.Initialize();
     PrepareDataFolder(DataFolderPath("."));
     if (!LockDataFolder(".")) return 1;
     StartUpTimes::Ends("data folder and lock");
     app.Guard([] { RecoverSavedGame(true); });
     StartUpTimes::Ends("recovery");
-    TForm1 form(app);
+    TForm1 form(app, &menuPictures);
     form.StartTimer.OnTimer = [&] {
         form.StartTimerTimer();
         if (form.StartTimer.Enabled()) return; // not drawn yet

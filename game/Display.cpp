@@ -4,26 +4,21 @@
 
 void TForm1::SetDisplayMode(bool fullScreen)
 {
-    if (fullScreen) {
-        DXDraw1.SetCursor(crNone);
-        SetBorderStyle(bsNone);
-        DXDraw1.Options |= doFullScreen;
-    } else {
-        DXDraw1.SetCursor(crDefault);
-        SetBorderStyle(bsDialog);
-        DXDraw1.Options &= ~unsigned(doFullScreen);
-    }
+    DXDraw1.SetCursor(fullScreen ? crNone : crDefault);
+    SetBorderStyle(fullScreen ? bsNone : bsDialog);
+    SetFullScreenWindow(fullScreen);
 }
 
-bool TForm1::DisplayFullScreen() const { return (DXDraw1.Options & doFullScreen) != 0; }
+bool TForm1::DisplayFullScreen() const { return FullScreenWindow(); }
 
 void TForm1::FullScreen() { SetFullScreen(!DisplayFullScreen()); }
 
 void TForm1::SetFullScreen(bool fullScreen)
 {
     if (fullScreen == DisplayFullScreen()) return;
+    // The surface is made again for the switched window.
     DXDraw1.Finalize();
-    SetDisplayMode(fullScreen);
     Game.PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(Game.StudentIndex).Height();
+    SetDisplayMode(fullScreen);
     DXDraw1.Initialize();
 }

@@ -6,20 +6,21 @@
 
 TTopList TopList{};
 
-TForm1::TForm1(TApplication& app)
+TForm1::TForm1(TApplication& app, TPictureLoader* menuPictures)
     : TForm(app),
       DXDraw1(*this),
       MenuList(DXDraw1),
-      MenuWave(&DXSound1),
       DXSound1(),
+      MenuWave(DXSound1),
       LidiList(DXDraw1),
       Timer(*this),
       ProfesorList(DXDraw1),
       ZnamkaList(DXDraw1),
       SestrelList(DXDraw1),
-      GameWave(&DXSound1),
+      GameWave(DXSound1),
       StartTimer(*this),
-      DemoTimer(*this)
+      DemoTimer(*this),
+      menuPictures_(menuPictures ? *menuPictures : ownMenuPictures_)
 {
     Caption = "Brelovka vs K7.B";
     Left = 315;

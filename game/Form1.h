@@ -15,6 +15,7 @@
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
 #include "platform/Forms.h"
+#include "platform/PictureLoader.h"
 #include "platform/Timers.h"
 
 #include <cstdint>
@@ -24,13 +25,16 @@ struct Menu;
 
 class TForm1 : public TForm {
 public:
-    explicit TForm1(TApplication& app);
+    // `menuPictures` reads the menu pictures, begun before the window as a
+    // rule (StartReadingMenuPictures) and living longer than the form;
+    // without one the form reads them with a reader of its own.
+    explicit TForm1(TApplication& app, TPictureLoader* menuPictures = nullptr);
 
     // Components, made with the window and living as long as it.
     TDXDraw DXDraw1;
     TDXImageList MenuList;
+    TDXSound DXSound1; // before the wave lists, which play on it
     TDXWaveList MenuWave;
-    TDXSound DXSound1;
     TDXImageList LidiList;
     TDXTimer Timer;
     TDXImageList ProfesorList;
@@ -87,17 +91,22 @@ public:
     // ticks it played stay in LastPlayTicks.
     std::string VerifyReplay(const Replay& replay);
     uint32_t LastPlayTicks = 0;
-    // Begins reading the menu pictures before the window is made, when they
-    // are the installed ones: `dataFolder` is the player's data folder, not
-    // yet the working directory. FormCreate takes them then.
-    static void StartReadingMenuPictures(const std::string& dataFolder);
+    // Begins reading the menu pictures with `loader` before the window is
+    // made, when they are the installed ones: `dataFolder` is the player's
+    // data folder, not yet the working directory. The form made with the
+    // loader takes them then.
+    static void StartReadingMenuPictures(TPictureLoader& loader, const std::string& dataFolder);
     ~TForm1() override;
 
 private:
+    // The reader of the menu pictures: the one given, else the form's own.
+    TPictureLoader ownMenuPictures_;
+    TPictureLoader& menuPictures_;
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
-    // The window or the full screen, with its cursor and border; takes effect
-    // at the next initialisation of the surface.
+    // The window or the full screen, with its cursor and border: the window
+    // is switched at once when it is shown, else shown so. Raises the
+    // display-mode error of TForm::SetFullScreenWindow.
     void SetDisplayMode(bool fullScreen);
     // The steps of FormKeyDown: the menu sound, then one per screen, then Esc.
     // A screen's step returns true where it ends the key.

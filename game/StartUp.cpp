@@ -16,19 +16,6 @@
 
 namespace {
 
-// The menu pictures' files, read and decoded on a thread of their own while
-// the start goes on. One for the program: it may begin before the window
-// exists, and `ahead` says so until FormCreate takes it.
-struct MenuPictureFiles {
-    TPictureLoader loader;
-    bool ahead = false;
-};
-MenuPictureFiles& MenuPictures()
-{
-    static MenuPictureFiles files;
-    return files;
-}
-
 // The menu pictures as the game reads them, in its language where that has
 // its own, the player's data folder being `folder`.
 std::vector<std::string> MenuPicturePaths(const std::string& folder)
@@ -41,25 +28,22 @@ std::vector<std::string> MenuPicturePaths(const std::string& folder)
 
 } // namespace
 
-void TForm1::StartReadingMenuPictures(const std::string& dataFolder)
+void TForm1::StartReadingMenuPictures(TPictureLoader& loader, const std::string& dataFolder)
 {
     // Only the installed pictures can be read before the data folder is the
     // working directory: with one of the player's own, FormCreate starts them.
     const std::vector<std::string> paths = MenuPicturePaths(dataFolder);
     for (const std::string& path : paths)
         if (path.empty() || path[0] != '/') return;
-    MenuPictures().loader.Start(paths);
-    MenuPictures().ahead = true;
+    loader.Start(paths);
 }
 
 void TForm1::FormCreate()
 {
     // The menu pictures are read meanwhile, begun already as a rule (when the
     // files are still the same); the loop below takes them in order.
-    MenuPictureFiles& pictures = MenuPictures();
     const std::vector<std::string> paths = MenuPicturePaths(".");
-    if (!pictures.ahead || pictures.loader.Paths() != paths) pictures.loader.Start(paths);
-    pictures.ahead = false;
+    if (menuPictures_.Paths() != paths) menuPictures_.Start(paths);
 
     // Settings that cannot be read are reported once the main menu is up;
     // the game goes on with the defaults meanwhile.
@@ -83,7 +67,7 @@ void TForm1::FormCreate()
 
     for (int i = 0; i < int(std::size(Catalogue::MenuPicturesFiles)); ++i) {
         TPictureCollectionItem& item = MenuList.Items(i);
-        pictures.loader.LoadInto(size_t(i), item.Picture);
+        menuPictures_.LoadInto(size_t(i), item.Picture);
         item.Restore();
     }
     StartUpTimes::Ends("menu pictures");

@@ -13,6 +13,7 @@
 #include "game/Form1.h"
 #include "game/Verify.h"
 #include "game/SavedGame.h"
+#include "platform/PictureLoader.h"
 
 #include <cstdio>
 
@@ -62,15 +63,16 @@ int main(int argc, char** argv)
         }
     }
 
+    // The menu pictures are read while the rest of the start goes on; the
+    // window takes them. A folder that cannot be named fails below, with its error box.
+    TPictureLoader menuPictures;
     TSystemClock clock;
     TApplication Application(clock);
     Application.AppId = "io.github.brelovka.brelovka"; // dist/io.github.brelovka.brelovka.desktop
     if (line.action == CommandLine::Run) {
-        // The menu pictures are read while the rest of the start goes on. A
-        // folder that cannot be named fails below, with its error box.
-        Application.OnDisplayOpen = [&line] {
+        Application.OnDisplayOpen = [&line, &menuPictures] {
             try {
-                TForm1::StartReadingMenuPictures(DataFolderPath(line.dataDir));
+                TForm1::StartReadingMenuPictures(menuPictures, DataFolderPath(line.dataDir));
             } catch (const std::exception&) {
             }
         };
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
     StartUpTimes::Ends("data folder and lock");
     Application.Guard([] { RecoverSavedGame(true); });
     StartUpTimes::Ends("recovery");
-    TForm1 Form1(Application);
+    TForm1 Form1(Application, &menuPictures);
     Form1.Demo.On = !line.noDemo;
     Application.CreateForm(Form1);
     Application.Run(Form1);

@@ -95,16 +95,6 @@ void TDXDraw::Initialize()
     if (initialized_) Finalize();
     SDL_Window* window = owner_.Internal().window;
     if (!window) return; // comes up when the window is first shown
-
-    // Change the window only where it differs: each change is a round trip to
-    // the window manager.
-    const bool fullScreen = (Options & doFullScreen) != 0;
-    const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (fullScreen && !isFullScreen) owner_.Internal().RememberWindowedState();
-    if (fullScreen != isFullScreen &&
-        SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        throw Exception("Display mode cannot be changed (640x480 16bit)");
-    if (!fullScreen) owner_.Internal().Windowed();
     owner_.ApplyCursor(cursor_);
 
     // Whole multiples of the picture keep its pixels square and sharp.

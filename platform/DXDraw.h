@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's drawing surface: a 16-bit RGB565 back buffer that the screens are
-// painted into, presented in the form's window, windowed or full screen.
+// painted into, presented in the form's window at whatever size the window has
+// (the form switches it between windowed and full screen).
 #pragma once
 
 #include "platform/Graphics.h"
@@ -13,11 +14,6 @@
 class TForm;
 class TDXDraw;
 class TDXImageList;
-
-enum TDXDrawOption : unsigned {
-    doFullScreen = 1u << 0,
-};
-using TDXDrawOptions = unsigned;
 
 struct TFont {
     int Size = 8; // points, at 96 dots per inch
@@ -64,12 +60,10 @@ public:
     TDXDraw(const TDXDraw&) = delete;
     TDXDraw& operator=(const TDXDraw&) = delete;
 
-    // What the game asks for; a change of doFullScreen takes effect at the next Initialize.
-    TDXDrawOptions Options = 0;
     bool AutoInitialize = true;
 
-    // Brings the surface up in the mode that Options asks for. Raises
-    // "Display mode cannot be changed (640x480 16bit)" or "... cannot be made".
+    // Brings the surface up for the form's window as it is. Raises "Primary
+    // Surface cannot be made" or "Surface cannot be made".
     void Initialize();
     void Finalize();
     bool Initialized() const { return initialized_; }

@@ -2,24 +2,22 @@
 #include "platform/DXSound.h"
 
 #include "common/Exception.h"
+#include "common/Texts.h"
 #include "platform/EndSignals.h"
 #include "platform/SdlInternal.h"
 
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <type_traits>
-
-namespace {
-// Enough voices for any burst of the game's sounds; more are added only when all are busy.
-constexpr int kFirstChannels = 16;
-constexpr int kMaxChannels = 256;
 
 // SDL_mixer, loaded when the sound device is opened rather than with the
 // program: its decoders bring some 25 libraries (FluidSynth, GLib, JACK,
 // PulseAudio, ...) whose loading held up every start by about 8 ms, and the
 // game plays no sound before its first menu is up. The package depends on it.
-struct Mixer {
+struct TDXSound::Mixer {
     decltype(&Mix_OpenAudio) OpenAudio;
     decltype(&Mix_CloseAudio) CloseAudio;
     decltype(&Mix_AllocateChannels) AllocateChannels;
@@ -30,94 +28,116 @@ struct Mixer {
     decltype(&Mix_FreeChunk) FreeChunk;
 };
 
-// The library's functions, loaded at the first call; null when it cannot be
-// loaded (the game is then silent, as without a device).
-const Mixer* LoadMixer()
+namespace {
+
+// Enough voices for any burst of the game's sounds; more are added only when all are busy.
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;
+
+// Whether stderr has said that the game is silent for want of the mixer.
+std::atomic<bool> saidNoMixer{false};
+
+// The functions of the mixer library `name`; null when it cannot be loaded or
+// lacks one, stderr saying why the first time in the process. The library
+// stays loaded: the process may open the device again.
+std::unique_ptr<TDXSound::Mixer> LoadMixer(const char* name)
 {
-    static const Mixer* const loaded = []() -> const Mixer* {
-        static Mixer mixer;
-        void* library = SDL_LoadObject(BRELOVKA_MIXER_LIBRARY);
-        if (!library) return nullptr;
-        bool all = true;
-        auto take = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
-            all = all && function;
-        };
-        take(mixer.OpenAudio, "Mix_OpenAudio");
-        take(mixer.CloseAudio, "Mix_CloseAudio");
-        take(mixer.AllocateChannels, "Mix_AllocateChannels");
-        take(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
-        take(mixer.Playing, "Mix_Playing");
-        take(mixer.HaltChannel, "Mix_HaltChannel");
-        take(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
-        take(mixer.FreeChunk, "Mix_FreeChunk");
-        return all ? &mixer : nullptr;
-    }();
-    return loaded;
+    auto mixer = std::make_unique<TDXSound::Mixer>();
+    void* library = SDL_LoadObject(name);
+    bool all = library != nullptr;
+    auto take = [&](auto& function, const char* functionName) {
+        if (!all) return;
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, functionName));
+        all = function != nullptr;
+    };
+    take(mixer->OpenAudio, "Mix_OpenAudio");
+    take(mixer->CloseAudio, "Mix_CloseAudio");
+    take(mixer->AllocateChannels, "Mix_AllocateChannels");
+    take(mixer->PlayChannelTimed, "Mix_PlayChannelTimed");
+    take(mixer->Playing, "Mix_Playing");
+    take(mixer->HaltChannel, "Mix_HaltChannel");
+    take(mixer->LoadWAV_RW, "Mix_LoadWAV_RW");
+    take(mixer->FreeChunk, "Mix_FreeChunk");
+    if (all) return mixer;
+    if (!saidNoMixer.exchange(true))
+        std::fprintf(stderr, "brelovka: %s\n", Filled(R_("no sound: %s"), {SDL_GetError()}).c_str());
+    return nullptr;
 }
 
-// The library while the device is open (TDXSound::Initialize has loaded it).
-const Mixer& Mix() { return *LoadMixer(); }
-
 // Plays a chunk once, on a free channel or a new one. Returns the channel, or -1.
-int PlayChunk(Mix_Chunk* chunk)
+int PlayChunk(const TDXSound::Mixer& mix, Mix_Chunk* chunk)
 {
-    int channel = Mix().PlayChannelTimed(-1, chunk, 0, -1);
+    int channel = mix.PlayChannelTimed(-1, chunk, 0, -1);
     if (channel < 0) {
         // Every voice is busy: add voices rather than drop the request.
-        int count = Mix().AllocateChannels(-1);
+        int count = mix.AllocateChannels(-1);
         if (count < kMaxChannels) {
-            Mix().AllocateChannels(std::min(kMaxChannels, count * 2));
-            channel = Mix().PlayChannelTimed(-1, chunk, 0, -1);
+            mix.AllocateChannels(std::min(kMaxChannels, count * 2));
+            channel = mix.PlayChannelTimed(-1, chunk, 0, -1);
         }
     }
     return channel;
 }
 
 // Waits until the channel has finished, looking again every 10 ms.
-void WaitFor(int channel)
+void WaitFor(const TDXSound::Mixer& mix, int channel)
 {
     if (channel < 0) return;
     const OutsideTheLoop wait;
-    while (Mix().Playing(channel)) SDL_Delay(10);
+    while (mix.Playing(channel)) SDL_Delay(10);
 }
 
 } // namespace
 
 struct TWaveCollectionItem::Chunk {
-    explicit Chunk(Mix_Chunk* c)
-        : c(c)
+    Chunk(const TDXSound::Mixer& mix, Mix_Chunk* c)
+        : mix(mix),
+          c(c)
     {
     }
-    ~Chunk() { Mix().FreeChunk(c); }
+    ~Chunk() { mix.FreeChunk(c); }
+    const TDXSound::Mixer& mix;
     Mix_Chunk* c;
 };
+
+TDXSound::TDXSound()
+    : TDXSound(BRELOVKA_MIXER_LIBRARY)
+{
+}
+
+TDXSound::TDXSound(std::string mixerLibrary)
+    : mixerLibrary_(std::move(mixerLibrary))
+{
+}
 
 TDXSound::~TDXSound() { Finalize(); }
 
 void TDXSound::Initialize()
 {
-    if (initialized_ || !LoadMixer()) return;
+    if (initialized_) return;
+    if (!mixer_) mixer_ = LoadMixer(mixerLibrary_.c_str());
+    if (!mixer_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     // Every sound is mono at 22050 Hz or less: mix at that rate, in mono.
-    if (Mix().OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
+    if (mixer_->OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix().AllocateChannels(kFirstChannels);
+    mixer_->AllocateChannels(kFirstChannels);
     initialized_ = true;
 }
 
 void TDXSound::Finalize()
 {
     if (!initialized_) return;
-    Mix().HaltChannel(-1);
-    Mix().CloseAudio();
+    mixer_->HaltChannel(-1);
+    mixer_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialized_ = false;
 }
 
-int TDXSound::PlayingCount() const { return initialized_ ? Mix().Playing(-1) : 0; }
+int TDXSound::PlayingCount() const { return initialized_ ? mixer_->Playing(-1) : 0; }
 
 TWaveCollectionItem::TWaveCollectionItem(TDXSound& sound)
     : sound_(sound)
@@ -149,8 +169,8 @@ void TWaveCollectionItem::Restore()
 {
     ReleaseChunk();
     if (!sound_.Initialized() || !data_) return;
-    if (Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromConstMem(data_, int(size_)), 1))
-        chunk_ = std::make_unique<Chunk>(chunk);
+    if (Mix_Chunk* chunk = sound_.Mix().LoadWAV_RW(SDL_RWFromConstMem(data_, int(size_)), 1))
+        chunk_ = std::make_unique<Chunk>(sound_.Mix(), chunk);
 }
 
 void TWaveCollectionItem::ReleaseChunk() { chunk_.reset(); }
@@ -161,8 +181,8 @@ void TWaveCollectionItem::Play(bool wait)
     if (!sound_.Initialized()) return;
     if (!chunk_) Restore();
     if (!chunk_) return;
-    int channel = PlayChunk(chunk_->c);
-    if (wait) WaitFor(channel);
+    int channel = PlayChunk(sound_.Mix(), chunk_->c);
+    if (wait) WaitFor(sound_.Mix(), channel);
 }
 
 TWaveCollectionItem& TDXWaveList::Items(int index)

@@ -10,15 +10,20 @@
 
 class TDXSound {
 public:
-    TDXSound() = default;
+    TDXSound();
+    // For tests: loads the mixer from the library `mixerLibrary` names
+    // instead of the installed one (one that does not exist, say).
+    explicit TDXSound(std::string mixerLibrary);
     ~TDXSound();
     TDXSound(const TDXSound&) = delete;
     TDXSound& operator=(const TDXSound&) = delete;
 
     bool AutoInitialize = true;
 
-    // Opens the system's sound device. Without one the game runs silent: this
-    // reports nothing, and every play request does nothing.
+    // Opens the system's sound device, loading the mixer library first.
+    // Without a device the game runs silent: this reports nothing, and every
+    // play request does nothing. Without the mixer library it runs silent
+    // too, and stderr says so in one line, once in the process.
     void Initialize();
     void Finalize();
     bool Initialized() const { return initialized_; }
@@ -26,7 +31,14 @@ public:
     // Channels playing right now (tests).
     int PlayingCount() const;
 
+    // The mixer library's functions (platform/DXSound.cpp), for the sounds
+    // of the lists: there while the device is open.
+    struct Mixer;
+    const Mixer& Mix() const { return *mixer_; }
+
 private:
+    std::string mixerLibrary_;
+    std::unique_ptr<Mixer> mixer_; // loaded by the first Initialize that finds it
     bool initialized_ = false;
 };
 
@@ -73,9 +85,9 @@ private:
 
 class TDXWaveList {
 public:
-    // The device may be made after the list (the form declares it later).
-    explicit TDXWaveList(TDXSound* sound)
-        : sound_(*sound)
+    // The device outlives the list.
+    explicit TDXWaveList(TDXSound& sound)
+        : sound_(sound)
     {
     }
     ~TDXWaveList() = default;

@@ -196,10 +196,28 @@ void TForm::Show()
     if (!Icon.Empty()) SDL_SetWindowIcon(sdl_->window, Icon.Surface()->s);
     SDL_RaiseWindow(sdl_->window);
     StartUpTimes::Ends("window");
-    if (dxdraw_) {
-        ApplyCursor(dxdraw_->Cursor());
-        if (dxdraw_->AutoInitialize) dxdraw_->Initialize();
-    }
+    if (dxdraw_) ApplyCursor(dxdraw_->Cursor());
+    sdl_->ApplyFullScreen();
+    if (dxdraw_ && dxdraw_->AutoInitialize) dxdraw_->Initialize();
+}
+
+void TForm::SetFullScreenWindow(bool fullScreen)
+{
+    fullScreen_ = fullScreen;
+    if (sdl_->window) sdl_->ApplyFullScreen();
+}
+
+void TForm::Sdl::ApplyFullScreen()
+{
+    // Change the window only where it differs: each change is a round trip to
+    // the window manager.
+    const bool fullScreen = form.fullScreen_;
+    const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullScreen && !isFullScreen) RememberWindowedState();
+    if (fullScreen != isFullScreen &&
+        SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        throw Exception("Display mode cannot be changed (640x480 16bit)");
+    if (!fullScreen) Windowed();
 }
 
 bool TForm::Sdl::FirstPlace(const TFrame& f, int& x, int& y)

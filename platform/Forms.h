@@ -119,6 +119,15 @@ public:
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
 
+    // Whether the window fills the screen. Set before the window is made, it
+    // is shown so; set on a shown window, it is switched at once, its place
+    // and size as a window kept for the way back. Raises "Display mode cannot
+    // be changed (640x480 16bit)" when the window cannot be switched; the
+    // wish stays then. The drawing surface is best down meanwhile and made
+    // again after (TDXDraw::Finalize, Initialize): it takes the window as it finds it.
+    bool FullScreenWindow() const { return fullScreen_; }
+    void SetFullScreenWindow(bool fullScreen);
+
     std::function<void()> OnCreate;
     std::function<void(uint16_t& key, TShiftState shift)> OnKeyDown;
     // The window has lost the keyboard focus to another window.
@@ -157,6 +166,7 @@ private:
     TApplication& app_;
     std::unique_ptr<Sdl> sdl_;
     TBorderStyle borderStyle_ = bsNone;
+    bool fullScreen_ = false;
     bool closed_ = false;
     TDXDraw* dxdraw_ = nullptr;
     std::vector<TDXTimer*> dxTimers_;

@@ -29,12 +29,15 @@ public:
     // The pixels, for the platform's own sources; null while empty.
     const TSurface* Surface() const { return surface_.get(); }
     // The picture in the drawing surface's 16-bit format (RGB565), for the
-    // platform's own sources: the one a TPictureLoader made ahead, the first
-    // time, else a new one. Null when empty or when it cannot be made.
+    // platform's own sources: the one made ahead (MadeAhead), the first time,
+    // else a new one. Null when empty or when it cannot be made.
     std::shared_ptr<TSurface> Rgb565();
+    // Hands the picture its 16-bit form being made on another thread (as
+    // TPictureLoader does): the next Rgb565 waits for it and gives it, or
+    // makes its own when it comes null. Loading the picture again drops it.
+    void MadeAhead(std::shared_future<std::shared_ptr<TSurface>> rgb565) { rgb565Ahead_ = std::move(rgb565); }
 
 private:
-    friend class TPictureLoader;
     void Take(std::shared_ptr<TSurface> decoded);
     std::shared_ptr<TSurface> surface_;
     int bitCount_ = 0;

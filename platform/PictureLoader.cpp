@@ -32,7 +32,7 @@ void TPictureLoader::Run()
         try {
             pictures[i].LoadFromFile(paths_[i]);
             TPicture taken = pictures[i]; // its drawable form follows
-            taken.rgb565Ahead_ = file.rgb565.get_future().share();
+            taken.MadeAhead(file.rgb565.get_future().share());
             file.decoded.set_value(taken);
         } catch (...) {
             file.decoded.set_exception(std::current_exception());

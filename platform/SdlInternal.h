@@ -106,6 +106,9 @@ struct TForm::Sdl {
     }
     // One event of the window's queue.
     void HandleEvent(const SDL_Event& event);
+    // The window full screen or windowed as the form asks (TForm::FullScreenWindow);
+    // raises "Display mode cannot be changed (640x480 16bit)" when it cannot be switched.
+    void ApplyFullScreen();
     // The window is windowed again (or for the first time): its border as the
     // form asks, at the size it had as a window.
     void Windowed();

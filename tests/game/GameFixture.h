@@ -71,6 +71,9 @@ protected:
     bool Painted(int x, int y, int w, int h, uint16_t background = 0);
 
     TFakeClock clock;
+    // The menu pictures' reader that the program owns and hands to the form;
+    // the fixture's form reads them with its own unless made anew with it.
+    TPictureLoader menuPictures;
     std::unique_ptr<TApplication> app;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> errors; // error box texts, full stop included

@@ -24,7 +24,7 @@ protected:
     int Klik() { return form->MenuWave.Items(0).PlayRequests(); }
     int Select() { return form->MenuWave.Items(1).PlayRequests(); }
 
-    bool FullScreenDisplay() { return (form->DXDraw1.Options & doFullScreen) != 0; }
+    bool FullScreenDisplay() { return form->FullScreenWindow(); }
 
     // Every field of a game, by name; the menu fields (Screen, MenuItem,
     // CursorY, CanResume) are left out, since suspending and continuing move them.
@@ -585,7 +585,7 @@ TEST_F(KeysTest, AltEnterTwiceDuringAGameRestoresTheWindow)
 {
     Create();
     StartGame();
-    const TDXDrawOptions options = form->DXDraw1.Options;
+    ASSERT_FALSE(FullScreenDisplay());
     const int32_t bottom = 480 - form->LidiList.Items(form->Game.StudentIndex).Height();
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(testing::Message() << "switch " << round);
@@ -598,7 +598,6 @@ TEST_F(KeysTest, AltEnterTwiceDuringAGameRestoresTheWindow)
         EXPECT_EQ(form->View.Screen, ScreenPlaying);
         EXPECT_TRUE(form->Timer.Enabled());
     }
-    EXPECT_EQ(form->DXDraw1.Options, options);
     EXPECT_TRUE(errors.empty());
 }
 

@@ -23,7 +23,7 @@ TEST_F(GameTest, StartsOnTheMainMenu)
     EXPECT_EQ(form->Game.Speed, 3);
     EXPECT_FALSE(form->StartTimer.Enabled());
     EXPECT_EQ(form->BorderStyle(), bsDialog);
-    EXPECT_EQ(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_FALSE(form->FullScreenWindow());
     // The main menu is on the back buffer: its picture and the hint's black text.
     EXPECT_NE(Pixel(5, 5), 0);
     EXPECT_TRUE(Painted(40, 300, 180, 14, Pixel(39, 299)));
@@ -68,7 +68,7 @@ TEST_P(DamagedSettingsTest, BoxNamesTheFileAndTheGameGoesOnWithTheDefaults)
     EXPECT_EQ(form->Game.Speed, 3);
     EXPECT_EQ(form->Settings.SoundOn.Byte, 1);
     EXPECT_EQ(form->Settings.FullScreenOn.Byte, 0);
-    EXPECT_EQ(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_FALSE(form->FullScreenWindow());
     EXPECT_EQ(form->BorderStyle(), bsDialog);
     EXPECT_NE(Pixel(5, 5), 0) << "the main menu's picture";
     EXPECT_TRUE(Painted(40, 300, 180, 14, Pixel(39, 299))) << "the main menu's hint";
@@ -197,7 +197,9 @@ TEST_F(GameTest, APictureInThePlayersFolderIsShownInsteadOfTheInstalledOne)
 // read, and reads the player's own when they came meanwhile.
 TEST_F(GameTest, MenuPicturesBegunBeforeTheStartAreTaken)
 {
-    TForm1::StartReadingMenuPictures(fs::current_path().string());
+    TForm1::StartReadingMenuPictures(menuPictures, fs::current_path().string());
+    ASSERT_FALSE(menuPictures.Paths().empty()) << "the installed pictures, begun";
+    form = std::make_unique<TForm1>(*app, &menuPictures);
     Create();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(LoadedMenuPictures(*form), "111111");
@@ -207,13 +209,16 @@ TEST_F(GameTest, MenuPicturesBegunBeforeTheStartAreTaken)
 
 TEST_F(GameTest, MenuPicturesBegunBeforeThePlayersOwnCameAreReadAgain)
 {
-    TForm1::StartReadingMenuPictures(fs::current_path().string());
+    TForm1::StartReadingMenuPictures(menuPictures, fs::current_path().string());
     fs::create_directories("images");
     fs::copy_file(BRELOVKA_ASSETS_DIR "/images/ok.bmp", "images/autor.bmp");
+    form = std::make_unique<TForm1>(*app, &menuPictures);
     Create();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(form->MenuList.Items(5).Width(), 30) << "the player's own";
     EXPECT_EQ(form->MenuList.Items(0).Width(), 640);
+    ASSERT_EQ(menuPictures.Paths().size(), 6u);
+    EXPECT_NE(menuPictures.Paths()[5].front(), '/') << "the given reader started again in the folder";
 }
 
 TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)
@@ -221,7 +226,7 @@ TEST_F(GameTest, FullScreenSettingStartsFullScreenWithoutCursorOrBorder)
     WriteBytes("presetb.sav", {0x07, 0x00});
     Create();
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_NE(form->DXDraw1.Options & doFullScreen, 0u);
+    EXPECT_TRUE(form->FullScreenWindow());
     EXPECT_EQ(form->DXDraw1.Cursor(), crNone);
     EXPECT_EQ(form->BorderStyle(), bsNone);
     EXPECT_EQ(form->View.Screen, 1);

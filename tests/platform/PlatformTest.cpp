@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -161,6 +162,40 @@ TEST_F(PlatformTest, DrawableCopiesFollowTheSurface)
     EXPECT_TRUE(item.HasCopy());
     item.Draw(draw, 0, 0);
     EXPECT_EQ(draw.Pixel(1, 1), Rgb565(RGB(255, 0, 0)));
+}
+
+// The window switches itself between windowed and full screen, at once when
+// it is shown, else when it is made; the surface, made again, draws in it
+// as it finds it, and the window comes back at the size it had.
+TEST_F(PlatformTest, TheWindowSwitchesToTheFullScreenAndBackToItsSize)
+{
+    SDL_Window* window = form.Internal().window;
+    auto fullScreen = [](SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    SDL_SetWindowSize(window, 700, 500);
+    ASSERT_FALSE(fullScreen(window));
+    for (bool wanted : {true, false}) {
+        SCOPED_TRACE(wanted ? "full screen" : "windowed");
+        draw.Finalize();
+        form.SetFullScreenWindow(wanted);
+        EXPECT_EQ(form.FullScreenWindow(), wanted);
+        EXPECT_EQ(fullScreen(window), wanted);
+        draw.Initialize();
+        EXPECT_TRUE(draw.CanDraw());
+        EXPECT_EQ(draw.SurfaceWidth(), 640);
+        EXPECT_EQ(draw.SurfaceHeight(), 480);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 700);
+    EXPECT_EQ(h, 500);
+
+    TForm another(app);
+    another.SetFullScreenWindow(true);
+    EXPECT_EQ(another.Internal().window, nullptr);
+    another.Show();
+    ASSERT_NE(another.Internal().window, nullptr);
+    EXPECT_TRUE(fullScreen(another.Internal().window));
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(PlatformTest, TextLandsInItsCellInItsColour)
@@ -515,7 +550,7 @@ protected:
     TApplication app{clock};
     TForm form{app};
     TDXSound sound;
-    TDXWaveList waves{&sound};
+    TDXWaveList waves{sound};
     Bytes wav;
 };
 
@@ -559,6 +594,37 @@ TEST_F(SoundTest, SilentWithoutADevice)
     EXPECT_EQ(sound.PlayingCount(), 0);
     const char junk[] = "RIFF but not really a wave file at all....";
     EXPECT_THROW(waves.Add().LoadFromMemory(junk, sizeof junk), Exception);
+}
+
+// Without the mixer library the game plays on silent, and stderr says why in
+// one line for the whole process, however often a device is opened.
+TEST_F(SoundTest, WithoutTheMixerLibraryOneLineSaysSoAndTheGamePlaysOnSilent)
+{
+    const std::string missing = "libbrelovka-missing-mixer.so";
+    testing::internal::CaptureStderr();
+    {
+        TDXSound silent(missing);
+        TDXWaveList sounds(silent);
+        silent.Initialize();
+        TWaveCollectionItem& item = sounds.Add();
+        wav = MakeWav(11025, 1100);
+        item.LoadFromMemory(wav.data(), wav.size());
+        item.Play(true);     // returns at once
+        silent.Initialize(); // as a replay watched later does
+        item.Play(false);
+        EXPECT_FALSE(silent.Initialized());
+        EXPECT_EQ(silent.PlayingCount(), 0);
+        EXPECT_EQ(item.PlayRequests(), 2);
+        TDXSound another(missing);
+        another.Initialize();
+        EXPECT_FALSE(another.Initialized());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string start = "brelovka: no sound: ";
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    EXPECT_NE(said.find(missing), std::string::npos) << "SDL's reason names the library: " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.back(), '\n');
 }
 
 } // namespace
