@@ -11,8 +11,8 @@
 #include "common/StartUpTimes.h"
 #include "common/Texts.h"
 #include "game/Form1.h"
-#include "game/Verify.h"
 #include "game/SavedGame.h"
+#include "game/Verify.h"
 #include "platform/PictureLoader.h"
 
 #include <cstdio>
@@ -23,21 +23,21 @@ const ProgramHelp Help = {
     "brelovka",
     RN_("Brelovka vs K7.B: catch the good grades, shoot the bad ones down."),
     RN_("Keys:\n"
-        "  Up, Down     move the cursor in the menus; during a game Up fires a rocket\n"
-        "  Left, Right  choose a student, or the starting speed; during a game move the student\n"
-        "  Enter        choose the entry\n"
-        "  Esc          back; on the main menu quit; during a game suspend it\n"
-        "  Space        the top five (during a game: suspend it and show them)\n"
-        "  Alt+Enter    full screen or window\n"
-        "Gamepad: d-pad or stick as the arrows, A as Enter (and fire), B as Esc,\n"
-        "  Start suspends a game and goes on with it, Back as Space, RB fires.\n"
-        "Watching a replay: Space four times as fast and back, Esc ends it.\n"),
+    "  Up, Down     move the cursor in the menus; during a game Up fires a rocket\n"
+    "  Left, Right  choose a student, or the starting speed; during a game move the student\n"
+    "  Enter        choose the entry\n"
+    "  Esc          back; on the main menu quit; during a game suspend it\n"
+    "  Space        the top five (during a game: suspend it and show them)\n"
+    "  Alt+Enter    full screen or window\n"
+    "Gamepad: d-pad or stick as the arrows, A as Enter (and fire), B as Esc,\n"
+    "  Start suspends a game and goes on with it, Back as Space, RB fires.\n"
+    "Watching a replay: Space four times as fast and back, Esc ends it.\n"),
     RN_("       brelovka --verify FILE | --replay FILE\n"),
     RN_("  --verify FILE   play the replay FILE headless as fast as it goes, print its\n"
-        "                  result and whether it matches (status 0; 1 if not; 2 when\n"
-        "                  FILE is no replay)\n"
-        "  --replay FILE   watch the replay FILE in the window\n"
-        "  --no-demo       no demo game after 30 s on the main menu\n"),
+    "                  result and whether it matches (status 0; 1 if not; 2 when\n"
+    "                  FILE is no replay)\n"
+    "  --replay FILE   watch the replay FILE in the window\n"
+    "  --no-demo       no demo game after 30 s on the main menu\n"),
     " [--no-demo]",
 };
 

@@ -169,7 +169,7 @@ TEST_F(EnglishTest, EveryEnglishTextFitsWhereItsCzechOneStands)
         {_(" KONEC ZÁZNAMU "), 220, 96, 18, 640, 126},
         {_(" Pro konec stiskni klávesu "), 220, 126, 12, 640, 160},
         {_("Záznam: 1–5, poslední hra 0"), 450, 412, 10, 640, 430}, // above the Esc hint
-        {"▶", 420, 380, 12, 436, 400},                              // before the averages and the frame of a marked row
+        {"▶", 420, 380, 12, 436, 400}, // before the averages and the frame of a marked row
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text);

@@ -34,9 +34,9 @@ TEST_F(GameTest, StartsOnTheMainMenu)
 // (window, sound on, speed 3); the file stays as it was through a game.
 struct DamagedSettings {
     const char* name;
-    const char* file; // the file damaged
+    const char* file;            // the file damaged
     std::function<void()> damage;
-    const char* message; // the box's first line
+    const char* message;         // the box's first line
 };
 
 void PrintTo(const DamagedSettings& c, std::ostream* os) { *os << c.name; }
