@@ -14,12 +14,15 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 constexpr std::array<SavedGameFile, 3> SavedGameFiles = {{{"fi.sav", 4}, {"fw.sav", 2}, {"fli.sav", 4}}};
 
 namespace {
+
+using SavedGameFieldTable = std::remove_const_t<decltype(SavedGameFields)>;
 
 // Each saved field is as wide as its file's records: 32 bits or 16.
 constexpr bool SavedFieldsFitTheirFiles()
@@ -33,13 +36,13 @@ constexpr bool SavedFieldsFitTheirFiles()
         if (!(int32 && size == 4) && !(word && size == 2)) return false;
         ++count;
     }
-    return count == std::tuple_size_v<decltype(SavedGameFields)>;
+    return count == std::tuple_size_v<SavedGameFieldTable>;
 }
 static_assert(SavedFieldsFitTheirFiles(), "a saved field of another width than its file's records");
 
-std::array<SavedGameField, 18> SavedFields()
+SavedGameFieldTable SavedFields()
 {
-    std::array<SavedGameField, 18> fields{};
+    SavedGameFieldTable fields{};
     size_t n = 0;
     for (const GameStateField& field : GameStateFields)
         if (field.SavedFile >= 0) fields[n++] = {field.Name, field.SavedFile, field.Member};
@@ -48,7 +51,7 @@ std::array<SavedGameField, 18> SavedFields()
 
 } // namespace
 
-const std::array<SavedGameField, 18> SavedGameFields = SavedFields();
+const SavedGameFieldTable SavedGameFields = SavedFields();
 
 uint32_t SavedGameField::Get(const GameState& game) const
 {
