@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <type_traits>
 
@@ -26,6 +27,7 @@ struct TDXSound::Mixer {
     decltype(&Mix_HaltChannel) HaltChannel;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&Mix_FreeChunk) FreeChunk;
+    decltype(&Mix_SetPostMix) SetPostMix;
 };
 
 namespace {
@@ -59,10 +61,40 @@ std::unique_ptr<TDXSound::Mixer> LoadMixer(const char* name)
     take(mixer->HaltChannel, "Mix_HaltChannel");
     take(mixer->LoadWAV_RW, "Mix_LoadWAV_RW");
     take(mixer->FreeChunk, "Mix_FreeChunk");
+    take(mixer->SetPostMix, "Mix_SetPostMix");
     if (all) return mixer;
     if (!saidNoMixer.exchange(true))
         std::fprintf(stderr, "brelovka: %s\n", Filled(R_("no sound: %s"), {SDL_GetError()}).c_str());
     return nullptr;
+}
+
+// The loudest sample the mix lets through: just under full scale, so that
+// the conversion for the device never clips.
+constexpr float kCeiling = 0.9f;
+// How far the limiter's gain climbs back towards 1 at each sample once the
+// mix is quiet again: about 0.1 s to recover at 22050 Hz.
+constexpr float kRelease = 1.0f / 2048.0f;
+
+// The mix after every channel: the volume, then a limiter. The channels are
+// summed in float, which SDL does not clip, so however many sounds play at
+// once the limiter sees their true sum and brings it below the ceiling at
+// once (its gain drops at the very sample that would exceed it), then lets
+// the gain recover slowly, which keeps the sound from crackling. A sound
+// alone stays below the ceiling and passes unchanged.
+void PostMix(void* udata, Uint8* stream, int len)
+{
+    auto& limiter = *static_cast<TDXSound::Limiter*>(udata);
+    const float volume = float(limiter.Volume.load()) / float(TDXSound::MaxVolume);
+    float* samples = reinterpret_cast<float*>(stream);
+    float gain = limiter.Gain;
+    for (int n = 0; n < len / int(sizeof(float)); ++n) {
+        const float sample = samples[n] * volume;
+        gain = std::min(1.0f, gain + (1.0f - gain) * kRelease + 1e-6f);
+        const float loudness = std::fabs(sample) * gain;
+        if (loudness > kCeiling) gain *= kCeiling / loudness;
+        samples[n] = sample * gain;
+    }
+    limiter.Gain = gain;
 }
 
 // Plays a chunk once, on a free channel or a new one. Returns the channel, or -1.
@@ -107,9 +139,14 @@ TDXSound::TDXSound()
 }
 
 TDXSound::TDXSound(std::string mixerLibrary)
-    : mixerLibrary_(std::move(mixerLibrary))
+    : mixerLibrary_(std::move(mixerLibrary)),
+      limiter_(std::make_unique<Limiter>())
 {
 }
+
+void TDXSound::SetVolume(int volume) { limiter_->Volume = std::clamp(volume, 0, MaxVolume); }
+
+int TDXSound::Volume() const { return limiter_->Volume.load(); }
 
 TDXSound::~TDXSound() { Finalize(); }
 
@@ -119,12 +156,15 @@ void TDXSound::Initialize()
     if (!mixer_) mixer_ = LoadMixer(mixerLibrary_.c_str());
     if (!mixer_) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    // Every sound is mono at 22050 Hz or less: mix at that rate, in mono.
-    if (mixer_->OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
+    // Every sound is mono at 22050 Hz or less: mix at that rate, in mono, in
+    // float, so that the sum of many sounds is not clipped before the limiter.
+    if (mixer_->OpenAudio(22050, AUDIO_F32SYS, 1, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     mixer_->AllocateChannels(kFirstChannels);
+    limiter_->Gain = 1.0f;
+    mixer_->SetPostMix(PostMix, limiter_.get());
     initialized_ = true;
 }
 
@@ -132,6 +172,7 @@ void TDXSound::Finalize()
 {
     if (!initialized_) return;
     mixer_->HaltChannel(-1);
+    mixer_->SetPostMix(nullptr, nullptr);
     mixer_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialized_ = false;

@@ -2,6 +2,7 @@
 // The sound device and the sound lists: short PCM sounds addressed by index.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -28,6 +29,13 @@ public:
     void Finalize();
     bool Initialized() const { return initialized_; }
 
+    // The loudness of every sound, 0 (silent) to MaxVolume (as recorded,
+    // with headroom for any number of sounds at once); it applies at once,
+    // also to the sounds playing.
+    static constexpr int MaxVolume = 10;
+    void SetVolume(int volume);
+    int Volume() const;
+
     // Channels playing right now (tests).
     int PlayingCount() const;
 
@@ -35,10 +43,16 @@ public:
     // of the lists: there while the device is open.
     struct Mixer;
     const Mixer& Mix() const { return *mixer_; }
+    // The volume and the limiter's state, shared with the mixing thread.
+    struct Limiter {
+        std::atomic<int> Volume{MaxVolume};
+        float Gain = 1.0f; // the mixing thread's alone
+    };
 
 private:
     std::string mixerLibrary_;
     std::unique_ptr<Mixer> mixer_; // loaded by the first Initialize that finds it
+    std::unique_ptr<Limiter> limiter_;
     bool initialized_ = false;
 };
 
