@@ -166,6 +166,19 @@ int WindowScale(int clientWidth, int clientHeight, const TFrame& frame, int usab
     return scale;
 }
 
+Uint32 WindowFlagsForRenderer(const char* renderer)
+{
+    return SDL_strncasecmp(renderer, "opengl", 6) == 0 ? SDL_WINDOW_OPENGL : 0;
+}
+
+std::string RendererToCome()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return asked;
+    SDL_RendererInfo first;
+    return SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0 ? first.name : "";
+}
+
 void TForm::Show()
 {
     if (sdl_->window) {
@@ -183,12 +196,16 @@ void TForm::Show()
     sdl_->FirstPlace(kFrameGuess, x, y);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (borderStyle_ == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-    // SDL's renderer draws with OpenGL where there is one: a window made for
-    // it from the start is not made anew when the renderer comes (for the
-    // window manager a second window to take in, about 15 ms of the start).
+    // The window is made for the renderer that will draw on it: SDL remakes a
+    // window that its OpenGL renderer was not made for (for the window manager
+    // a second window to take in, about 15 ms of the start), and Direct3D on a
+    // window made for OpenGL has the window's size hints set again at every
+    // frame (under Wine, a window manager busy all the time and a third of
+    // the frames).
+    const Uint32 rendererFlags = WindowFlagsForRenderer(RendererToCome().c_str());
     sdl_->window =
-        SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags | SDL_WINDOW_OPENGL);
-    if (!sdl_->window)
+        SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags | rendererFlags);
+    if (!sdl_->window && rendererFlags)
         sdl_->window = SDL_CreateWindow(Caption.c_str(), x, y, sdl_->windowedWidth, sdl_->windowedHeight, flags);
     if (!sdl_->window) throw Exception(std::string("The window cannot be made: ") + SDL_GetError());
     sdl_->fitting = borderStyle_ != bsNone;

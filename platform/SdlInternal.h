@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct SurfaceDeleter {
@@ -91,6 +92,14 @@ constexpr TFrame kFrameGuess{40, 8, 8, 8};
 // The largest whole multiple of the client size whose framed window fits
 // into `usable` (the desktop less its panels); at least 1.
 int WindowScale(int clientWidth, int clientHeight, const TFrame& frame, int usableWidth, int usableHeight);
+
+// The window flags that the renderer named `renderer` (SDL's driver name)
+// needs on the window it draws on: a window made for OpenGL for SDL's OpenGL
+// renderers, a plain one for the others (Direct3D, software).
+Uint32 WindowFlagsForRenderer(const char* renderer);
+// The name of the renderer SDL will pick for a new window: the one asked for
+// by SDL_HINT_RENDER_DRIVER, else the first of its list ("" without any).
+std::string RendererToCome();
 
 struct TApplication::Sdl {
     // One event for the application: the gamepads' own, or the form's.

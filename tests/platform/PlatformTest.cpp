@@ -534,6 +534,36 @@ TEST(WindowTest, FirstWindowIsTheLargestWholeMultipleThatFitsFramed)
             << row.usableWidth << " x " << row.usableHeight;
 }
 
+TEST(WindowTest, WindowIsMadeForTheRendererThatDrawsOnIt)
+{
+    // SDL's own names of its renderers; a name asked for by the player's
+    // SDL_RENDER_DRIVER may come in any case.
+    struct Row {
+        const char* renderer;
+        Uint32 flags;
+    };
+    const Row rows[] = {
+        {"opengl", SDL_WINDOW_OPENGL},    {"OpenGL", SDL_WINDOW_OPENGL}, {"opengles2", SDL_WINDOW_OPENGL},
+        {"opengles", SDL_WINDOW_OPENGL},  {"direct3d", 0},               {"direct3d11", 0},
+        {"direct3d12", 0},                {"software", 0},               {"", 0},
+    };
+    for (const Row& row : rows) EXPECT_EQ(WindowFlagsForRenderer(row.renderer), row.flags) << row.renderer;
+
+    const std::string saved = SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? SDL_GetHint(SDL_HINT_RENDER_DRIVER) : "";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "direct3d");
+    EXPECT_EQ(RendererToCome(), "direct3d");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    // Unasked, the first of SDL's list: one of the renderers it has.
+    const std::string first = RendererToCome();
+    bool listed = false;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        listed = listed || (SDL_GetRenderDriverInfo(i, &info) == 0 && first == info.name);
+    }
+    EXPECT_TRUE(listed) << first;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, saved.c_str());
+}
+
 // A sound device (SDL's dummy one) and a list with one sound of `samples` at 11025 Hz.
 class SoundTest : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@
 # in dialogs that nobody answers: both are switched off. SDL is told its
 # drivers on purpose: a Linux value that leaked in from the environment
 # ("x11", "pulseaudio") names nothing that a Windows SDL has, and its start
-# would fail. The software renderer unless the caller asks for another one.
+# would fail. The renderer is the one SDL picks, as a player's game has it.
 set -euo pipefail
 prefix=$(realpath -m "$1") # Wine takes an absolute one only
 shift
@@ -17,7 +17,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win64
 export SDL_AUDIODRIVER=${BRELOVKA_WINE_AUDIODRIVER:-dummy}
-export SDL_RENDER_DRIVER=${BRELOVKA_WINE_RENDER_DRIVER:-software}
+unset SDL_RENDER_DRIVER
 unset SDL_VIDEODRIVER
 [ -n "${BRELOVKA_WINE_VIDEODRIVER:-}" ] && export SDL_VIDEODRIVER=$BRELOVKA_WINE_VIDEODRIVER
 if [ ! -f "$prefix/system.reg" ]; then
