@@ -26,10 +26,17 @@ void MakeFolders(const std::string& folder)
         // A drive ("C:") or a server's share is no folder to make.
         const bool root = part.size() == 2 && part[1] == ':';
         if (!part.empty() && part.back() != '/' && !root) {
+            bool made = true;
             try {
-                MakeFolder(part);
+                made = MakeFolder(part);
             } catch (const EInOutError& e) {
                 if (!IsFolder(part)) throw Exception(Filled(R_("Cannot create the folder %s: %s"), {folder, e.what()}));
+            }
+            // A file on the way ($XDG_DATA_HOME naming one, say) is said as such.
+            if (!made && IsRegularFile(part)) {
+                const std::string notAFolder = Filled(R_("%s is not a folder"), {part});
+                throw Exception(part == folder ? notAFolder
+                                               : Filled(R_("Cannot create the folder %s: %s"), {folder, notAFolder}));
             }
         }
         if (slash == std::string::npos) break;

@@ -19,6 +19,7 @@
 #include "platform/Timers.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 struct Menu;
@@ -70,10 +71,13 @@ public:
     void save();
     void load();
     void CtiNastaveni();
+    void CtiPrepinace(); // presetb.sav alone: the full-screen and sound flags
     void CtiRychlost();
     void UlozNastaveni();
-    // The defaults in place of settings that cannot be read (Settings.InMemory).
-    void UseDefaultSettings();
+    // CtiNastaveni at the start: a file that cannot be read gives the
+    // defaults of its own settings (Settings.InMemory), the other file's
+    // values stay; the first failure, to be said once the menu is up.
+    std::exception_ptr ReadSettingsAtStart();
     void UlozTopList();
     // The game loop's timer: a tick, its frame, and the game's end.
     void TimerTimer(int LagCount);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings files: "presetb.sav" holds the full-screen and sound flags (one
-// byte each, in that order), "presetr.sav" the speed (16 bits). Files that
-// cannot be read at the start give way to the defaults (UseDefaultSettings).
+// byte each, in that order), "presetr.sav" the speed (16 bits). A file that
+// cannot be read at the start gives way to the defaults of its own settings
+// alone (ReadSettingsAtStart).
 #include "common/DataFolder.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
@@ -20,6 +21,12 @@ void TForm1::CtiNastaveni()
         Game.Speed = Settings.InMemory.Speed;
         return;
     }
+    CtiPrepinace();
+    CtiRychlost();
+}
+
+void TForm1::CtiPrepinace()
+{
     // Both flags are read before the test, so a one-byte file still sets the first.
     RecordReader flags(FlagsFile, 1);
     uint8_t byte = 0;
@@ -27,7 +34,6 @@ void TForm1::CtiNastaveni()
     if (flags.Read(&byte)) Settings.SoundOn = ByteBool::FromByte(byte);
     flags.Test();
     flags.Close();
-    CtiRychlost();
 }
 
 void TForm1::CtiRychlost()
@@ -43,23 +49,38 @@ void TForm1::CtiRychlost()
     speed.Close();
 }
 
-void TForm1::UseDefaultSettings()
+std::exception_ptr TForm1::ReadSettingsAtStart()
 {
-    Settings.FullScreenOn = DefaultFullScreen;
-    Settings.SoundOn = DefaultSoundOn;
-    Game.Speed = DefaultSpeed;
-    Settings.InMemory = {true, Settings.FullScreenOn, Settings.SoundOn, Game.Speed};
+    // Each file apart: an intact one keeps its values, a damaged one gives
+    // the defaults of its own settings. The first failure is the one said.
+    std::exception_ptr failure;
+    try {
+        CtiPrepinace();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+        Settings.FullScreenOn = DefaultFullScreen;
+        Settings.SoundOn = DefaultSoundOn;
+    }
+    try {
+        CtiRychlost();
+    } catch (const std::exception&) {
+        if (!failure) failure = std::current_exception();
+        Game.Speed = DefaultSpeed;
+    }
+    if (failure) Settings.InMemory = {true, Settings.FullScreenOn, Settings.SoundOn, Game.Speed};
+    return failure;
 }
 
 void TForm1::UlozNastaveni()
 {
-    // Files that could not be read are left for the player to look at until
-    // a setting differs from the defaults standing in for them.
+    // A file that could not be read is left for the player to look at until
+    // a setting changes: then both files are written whole, the intact one's
+    // values as they were read.
     if (Settings.InMemory.Unread) {
-        Settings.InMemory = {true, Settings.FullScreenOn, Settings.SoundOn, Game.Speed};
-        if (Settings.FullScreenOn.Byte == uint8_t(DefaultFullScreen) &&
-            Settings.SoundOn.Byte == uint8_t(DefaultSoundOn) && Game.Speed == DefaultSpeed)
+        if (Settings.FullScreenOn.Byte == Settings.InMemory.FullScreenOn.Byte &&
+            Settings.SoundOn.Byte == Settings.InMemory.SoundOn.Byte && Game.Speed == Settings.InMemory.Speed)
             return;
+        Settings.InMemory = {true, Settings.FullScreenOn, Settings.SoundOn, Game.Speed};
     }
     RecordWriter flags(FlagsFile, 1);
     flags.Write(&Settings.FullScreenOn.Byte);

@@ -28,9 +28,10 @@ struct ByteBool {
 struct PlayerSettings {
     ByteBool SoundOn;
     ByteBool FullScreenOn;
-    // The settings when their files could not be read at the start: the
-    // defaults, then the player's changes while they cannot be written. The
-    // files stay as they are until a setting changes.
+    // The settings when a file of theirs could not be read at the start: the
+    // intact file's values and the defaults of the damaged one's, then the
+    // player's changes while they cannot be written. The files stay as they
+    // are until a setting changes.
     struct {
         bool Unread = false;
         ByteBool FullScreenOn;

@@ -47,13 +47,7 @@ void TForm1::FormCreate()
 
     // Settings that cannot be read are reported once the main menu is up;
     // the game goes on with the defaults meanwhile.
-    std::exception_ptr settingsFailure;
-    try {
-        CtiNastaveni();
-    } catch (const std::exception&) {
-        settingsFailure = std::current_exception();
-        UseDefaultSettings();
-    }
+    const std::exception_ptr settingsFailure = ReadSettingsAtStart();
     StartUpTimes::Ends("settings");
 
     SetDisplayMode(Settings.FullScreenOn);

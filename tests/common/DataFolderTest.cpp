@@ -172,8 +172,11 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeOrEnteredIsAClearError)
         std::string folder;
         std::string message;
     } cases[] = {
-        {here + "/file/brelovka", "Cannot create the folder " + here + "/file/brelovka: Invalid filename"},
-        {here + "/file", "Cannot enter the folder " + here + "/file: Invalid filename"},
+        {here + "/file/brelovka", "Cannot create the folder " + here + "/file/brelovka: " + here + "/file is not a folder"},
+        {here + "/file/a/b", "Cannot create the folder " + here + "/file/a/b: " + here + "/file is not a folder"},
+        {here + "/file", here + "/file is not a folder"},
+        {here + "/closed/presetb.sav/x",
+         "Cannot create the folder " + here + "/closed/presetb.sav/x: " + here + "/closed/presetb.sav is not a folder"},
     };
     for (const Case& c : cases) {
         try {

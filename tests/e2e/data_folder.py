@@ -87,12 +87,15 @@ def journey(j):
     write_bytes(plain, b"")
     inside = os.path.join(plain, "brelovka")
     # In English (the runtime's texts follow the language, Czech with no locale).
+    not_a_folder = "Cannot create the folder %s: %s is not a folder" % (inside, plain)
     fails_with_box(j.start(j.brelovka, ["--lang", "en", "--data-dir", inside]), GAME_BOX_CAPTION,
-                   "brelovka: Cannot create the folder %s: Invalid filename" % inside)
+                   "brelovka: " + not_a_folder)
+    fails_with_box(j.start(j.brelovka, ["--lang", "en"], {"XDG_DATA_HOME": plain}), GAME_BOX_CAPTION,
+                   "brelovka: " + not_a_folder)
     fails_with_box(j.start(j.brelovka, ["--lang", "en"], {"HOME": None, "XDG_DATA_HOME": None}), GAME_BOX_CAPTION,
                    "brelovka: HOME is not set")
     fails_with_box(j.start(j.cistomat, ["--lang", "en", "--data-dir", inside]), CISTOMAT_CAPTION,
-                   "cistomat: Cannot create the folder %s: Invalid filename" % inside)
+                   "cistomat: " + not_a_folder)
     check(not os.path.exists(inside) and file_size(plain) == 0, "something was written")
 
     # A path of 5000 characters: the box shows its text cut in the middle, no
@@ -105,7 +108,7 @@ def journey(j):
         width = j.window_geometry(box)[0]
         j.log("%s: error box %d pixels wide" % (os.path.basename(program), width))
         check(width <= 1280, "the error box is %d pixels wide" % width)
-        fails_with_box(started, caption, "Cannot create the folder %s: Invalid filename" % long)
+        fails_with_box(started, caption, "Cannot create the folder %s: %s is not a folder" % (long, plain))
 
 
 run("data_folder", journey)

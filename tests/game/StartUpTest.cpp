@@ -31,12 +31,14 @@ TEST_F(GameTest, StartsOnTheMainMenu)
 
 // A settings file that cannot be read: one box with the message and the
 // file's full path, then the main menu painted and the game on the defaults
-// (window, sound on, speed 3); the file stays as it was through a game.
+// of that file (window, sound on; speed 3) and the other file's values (the
+// start files' sound off); the file stays as it was through a game.
 struct DamagedSettings {
     const char* name;
     const char* file;            // the file damaged
     std::function<void()> damage;
     const char* message;         // the box's first line
+    uint8_t sound;               // the sound byte played with
 };
 
 void PrintTo(const DamagedSettings& c, std::ostream* os) { *os << c.name; }
@@ -66,7 +68,7 @@ TEST_P(DamagedSettingsTest, BoxNamesTheFileAndTheGameGoesOnWithTheDefaults)
     EXPECT_EQ(form->View.MenuItem, 1);
     EXPECT_EQ(form->View.CursorY, 68);
     EXPECT_EQ(form->Game.Speed, 3);
-    EXPECT_EQ(form->Settings.SoundOn.Byte, 1);
+    EXPECT_EQ(form->Settings.SoundOn.Byte, c.sound);
     EXPECT_EQ(form->Settings.FullScreenOn.Byte, 0);
     EXPECT_FALSE(form->FullScreenWindow());
     EXPECT_EQ(form->BorderStyle(), bsDialog);
@@ -91,22 +93,22 @@ TEST_P(DamagedSettingsTest, BoxNamesTheFileAndTheGameGoesOnWithTheDefaults)
 }
 
 const DamagedSettings DamagedSettingsCases[] = {
-    {"FlagsMissing", "presetb.sav", [] { std::remove("presetb.sav"); }, "File not found."},
-    {"FlagsEmpty", "presetb.sav", [] { WriteBytes("presetb.sav", {}); }, "Read beyond end of file."},
-    {"FlagsOneByte", "presetb.sav", [] { WriteBytes("presetb.sav", {1}); }, "Read beyond end of file."},
+    {"FlagsMissing", "presetb.sav", [] { std::remove("presetb.sav"); }, "File not found.", 1},
+    {"FlagsEmpty", "presetb.sav", [] { WriteBytes("presetb.sav", {}); }, "Read beyond end of file.", 1},
+    {"FlagsOneByte", "presetb.sav", [] { WriteBytes("presetb.sav", {1}); }, "Read beyond end of file.", 1},
     {"FlagsFolder", "presetb.sav",
      [] {
          std::remove("presetb.sav");
          fs::create_directory("presetb.sav");
      },
-     "File access denied."},
-    {"SpeedOneByte", "presetr.sav", [] { WriteBytes("presetr.sav", {9}); }, "Read beyond end of file."},
+     "File access denied.", 1},
+    {"SpeedOneByte", "presetr.sav", [] { WriteBytes("presetr.sav", {9}); }, "Read beyond end of file.", 0},
     {"SpeedFolder", "presetr.sav",
      [] {
          std::remove("presetr.sav");
          fs::create_directory("presetr.sav");
      },
-     "File access denied."},
+     "File access denied.", 0},
 };
 INSTANTIATE_TEST_SUITE_P(StartUp, DamagedSettingsTest, testing::ValuesIn(DamagedSettingsCases),
                          [](const testing::TestParamInfo<DamagedSettings>& info) {
@@ -130,6 +132,55 @@ TEST_F(GameTest, ChangingASettingAfterADamagedFileWritesBothFilesWhole)
     EXPECT_EQ(form->Game.Speed, 7);
     EXPECT_EQ(errors.size(), 1u) << errors.back();
 }
+
+// One damaged settings file costs only its own settings: the other file's
+// values are played with, and written back as they were once a setting
+// changes; nothing is written before.
+struct OneDamagedFile {
+    const char* name;
+    Bytes flags, speed;         // the files at the start (flags empty: missing)
+    uint8_t fullScreen, sound;  // the bytes played with
+    uint16_t speedLevel;
+    std::vector<uint16_t> keys; // on the options screen, the cursor on the sound
+    Bytes flagsAfter, speedAfter;
+};
+
+void PrintTo(const OneDamagedFile& c, std::ostream* os) { *os << c.name; }
+
+class OneDamagedFileTest : public GameTest, public testing::WithParamInterface<OneDamagedFile> {};
+
+TEST_P(OneDamagedFileTest, TheOtherFilesValuesStayAndAreWrittenBackAsTheyWere)
+{
+    const OneDamagedFile& c = GetParam();
+    WriteBytes("presetb.sav", c.flags);
+    if (c.flags.empty()) std::remove("presetb.sav");
+    WriteBytes("presetr.sav", c.speed);
+    Create();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form->Settings.FullScreenOn.Byte, c.fullScreen);
+    EXPECT_EQ(form->Settings.SoundOn.Byte, c.sound);
+    EXPECT_EQ(form->Game.Speed, c.speedLevel);
+    StartGame();
+    EXPECT_EQ(form->Game.Speed, c.speedLevel) << "a new game starts at the setting";
+    Key(VK_ESCAPE);
+    Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN, VK_UP}); // the options looked at
+    EXPECT_EQ(ReadBytes("presetr.sav"), c.speed) << "nothing changed yet";
+    for (uint16_t key : c.keys) Key(key);
+    EXPECT_EQ(ReadBytes("presetb.sav"), c.flagsAfter);
+    EXPECT_EQ(ReadBytes("presetr.sav"), c.speedAfter);
+    EXPECT_EQ(errors.size(), 1u) << errors.back();
+}
+
+const OneDamagedFile OneDamagedFileCases[] = {
+    {"SpeedCutSoundOff", {0, 0}, {9}, 0, 0, 3, {VK_DOWN, VK_DOWN, VK_RIGHT}, {0, 0}, {4, 0}},
+    {"SpeedCutOddSoundByte", {0, 5}, {9}, 0, 5, 3, {VK_DOWN, VK_DOWN, VK_LEFT}, {0, 5}, {2, 0}},
+    {"FlagsCutSpeed9", {1}, {9, 0}, 0, 1, 9, {VK_RETURN}, {0, 0}, {9, 0}},
+    {"FlagsMissingSpeed12", {}, {12, 0}, 0, 1, 12, {VK_DOWN, VK_DOWN, VK_RETURN}, {0, 1}, {13, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(StartUp, OneDamagedFileTest, testing::ValuesIn(OneDamagedFileCases),
+                         [](const testing::TestParamInfo<OneDamagedFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Which of the six menu pictures hold a picture, as "110000".
 std::string LoadedMenuPictures(TForm1& form)
