@@ -152,6 +152,8 @@ private:
     void Redraw();
     // The top list in memory, with the result of the game just ended.
     void PaintTopList();
+    // The game stopped where it stands with the pause notice, until a key.
+    void PauseGame();
     // A key while paused: Esc suspends, any other goes on and does nothing more.
     void PausedKey(uint16_t Key);
 };

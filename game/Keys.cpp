@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kMaxSpeed = 15;
+constexpr uint16_t kPauseKey = 'P';
 
 // One up from 15 is 1, and one down from 1 is 15. A speed out of range, read
 // from an edited file, steps up to 1 (65535 too) and down to 15.
@@ -93,6 +94,12 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
     }
     const uint16_t key = Key == VK_GAMEPAD_MENU ? uint16_t(VK_RETURN) : Key;
 
+    // The pause key stops a running game where it stands, as a focus loss
+    // does; a key, the pause key too, goes on.
+    if (!View.Paused && key == kPauseKey && View.Screen == ScreenPlaying && Timer.Enabled()) {
+        PauseGame();
+        return;
+    }
     if (View.Paused) {
         PausedKey(key);
         return;
@@ -139,14 +146,19 @@ void TForm1::PausedKey(uint16_t Key)
     zobraz();
 }
 
+void TForm1::PauseGame()
+{
+    Timer.SetEnabled(false);
+    View.Paused = true;
+    zobraz();
+}
+
 void TForm1::FormDeactivate()
 {
     // Another window took the focus during a game: it stops at once and
     // waits, with a notice, for a key once the player is back.
     if (View.Screen != ScreenPlaying || !Timer.Enabled() || View.Paused || Replays.Playing()) return;
-    Timer.SetEnabled(false);
-    View.Paused = true;
-    zobraz();
+    PauseGame();
 }
 
 void TForm1::Redraw()

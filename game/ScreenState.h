@@ -23,7 +23,7 @@ struct ScreenState {
     int32_t CursorY = 0;                  // the cursor bar's top edge
     int8_t Carousel[5] = {0, 0, 0, 0, 0}; // the students on the choice screen, left to right
     bool CanResume = false;               // a game is suspended and Continue goes on with it
-    bool Paused = false;                  // stopped when the window lost the focus; a key goes on
+    bool Paused = false;                  // stopped by the pause key or a focus loss; a key goes on
     uint8_t HeldOver = 0;       // TickLeft/TickRight/TickUp bits: down when the game (re)started, not yet let go
     bool ShowingResult = false; // the top list is the one that ended a game
     int8_t EnteredRow = 0;      // the row (1 to 5) that game entered, 0 when none

@@ -782,6 +782,48 @@ TEST_F(KeysTest, GameLosingTheFocusWaitsForAKeyThatMovesNothing)
     EXPECT_FALSE(form->Closed());
 }
 
+// P pauses a running game with the focus pause's notice; the key that goes
+// on moves nothing. On the menus P is a key like any other.
+TEST_F(KeysTest, ThePauseKeyStopsTheGameWhereItStands)
+{
+    Create();
+    StartGame();
+    Tick();
+    MidGame();
+    form->Game.ShotFlying = false;
+    const Frame focusPaused = [&] {
+        form->OnDeactivate();
+        Frame f = Grab();
+        Key('X');
+        return f;
+    }();
+    const Snapshot game = GameState();
+    Key('P');
+    EXPECT_TRUE(form->View.Paused);
+    EXPECT_FALSE(form->Timer.Enabled());
+    EXPECT_EQ(Differences(Grab(), focusPaused), "") << "the notice of the focus pause";
+    ExpectSameGame(game);
+    Hold(VK_RIGHT);
+    Hold('P');
+    Key('P'); // goes on; the held arrow counts once let go
+    EXPECT_FALSE(form->View.Paused);
+    EXPECT_TRUE(form->Timer.Enabled());
+    const int32_t x = form->Game.PlayerX;
+    Tick(3);
+    EXPECT_EQ(form->Game.PlayerX, x);
+    KeyState.fill(false);
+    Key(VK_ESCAPE);
+
+    for (int8_t screen : {ScreenMainMenu, ScreenOptions, ScreenTopList, ScreenStudentChoice}) {
+        SCOPED_TRACE(testing::Message() << "screen " << int(screen));
+        OnScreen(screen);
+        Key('P');
+        EXPECT_FALSE(form->View.Paused);
+        EXPECT_EQ(form->View.Screen, screen);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(KeysTest, LosingTheFocusOnTheMenusChangesNothing)
 {
     Create();

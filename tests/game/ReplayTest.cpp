@@ -347,6 +347,42 @@ TEST_F(ReplayTest, SuspendsAndASpeedChangedMeanwhileAreRecorded)
     EXPECT_EQ(form->VerifyReplay(r), "");
 }
 
+// The pause key stops the game where it stands: a game paused now and then
+// is recorded as the same game unpaused, tick for tick, and verifies.
+TEST_F(ReplayTest, PausesLeaveTheRecordedGameAsItWouldBeUnpaused)
+{
+    Bytes replays[2];
+    for (int paused = 0; paused < 2; ++paused) {
+        SCOPED_TRACE(paused ? "paused" : "not paused");
+        form->View.CanResume = false;
+        form->Game.ShotX = form->Game.ShotY = form->Game.BlastX = form->Game.BlastY = 0;
+        RandSeed(77);
+        Key(VK_ESCAPE);
+        form->View.Screen = ScreenMainMenu;
+        form->View.MenuItem = 1;
+        form->View.CursorY = 68;
+        StartGame();
+        for (int round = 0; round < 3; ++round) {
+            Play(150);
+            if (paused) {
+                Key('P');
+                EXPECT_TRUE(form->View.Paused);
+                EXPECT_FALSE(form->Timer.Enabled()) << "the loop stands still";
+                // Goes on with P the first time, with any key after.
+                Key(round == 0 ? uint16_t('P') : uint16_t('X'));
+                EXPECT_FALSE(form->View.Paused);
+                EXPECT_EQ(form->View.Screen, ScreenPlaying);
+            }
+            Tick(); // nothing held: the keys held over a pause are let go
+        }
+        PlayToTheEnd(5);
+        ASSERT_EQ(form->View.Screen, ScreenTopList);
+        replays[paused] = ReadBytes(LastReplayFile());
+        EXPECT_EQ(form->VerifyReplay(ReadReplayFile(LastReplayFile())), "");
+    }
+    EXPECT_EQ(replays[0], replays[1]);
+}
+
 TEST_F(ReplayTest, AReplayResumedDuringABlastShowsTheFramesOfTheLiveGame)
 {
     // A frame less its frame rate and the band of the replay's mark, which
