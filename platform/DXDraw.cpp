@@ -205,6 +205,8 @@ void TDXDraw::Flip()
     flipped_ = true;
 }
 
+bool TDXDraw::FrameDue(uint64_t nowNs) const { return nextFrame_ == 0 || nowNs + kFramePeriodNs / 4 >= nextFrame_; }
+
 void TDXDraw::Repaint()
 {
     if (flipped_ && CanDraw()) Present();

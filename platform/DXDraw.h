@@ -83,6 +83,10 @@ public:
     TCanvas& Canvas();
     // Waits for the next frame's turn (60 a second), then presents the back buffer.
     void Flip();
+    // Whether the next flip's turn has come at `nowNs`, or comes within a
+    // quarter of a frame (so that a display's frame a little early still
+    // counts); true before the first flip.
+    bool FrameDue(uint64_t nowNs) const;
     // Presents the current back buffer again without waiting (the window was
     // uncovered); nothing before the first flip, which presents the first frame.
     void Repaint();

@@ -3,7 +3,7 @@
 
 #include "common/Exception.h"
 #include "common/Texts.h"
-#include "platform/EndSignals.h"
+#include "platform/Forms.h"
 #include "platform/SdlInternal.h"
 
 #include <SDL_mixer.h>
@@ -112,12 +112,10 @@ int PlayChunk(const TDXSound::Mixer& mix, Mix_Chunk* chunk)
     return channel;
 }
 
-// Waits until the channel has finished, looking again every 10 ms.
+// Holds the loop until the channel has finished.
 void WaitFor(const TDXSound::Mixer& mix, int channel)
 {
-    if (channel < 0) return;
-    const OutsideTheLoop wait;
-    while (mix.Playing(channel)) SDL_Delay(10);
+    if (channel >= 0) TApplication::Hold([&mix, channel] { return !mix.Playing(channel); });
 }
 
 } // namespace

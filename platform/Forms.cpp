@@ -48,6 +48,7 @@ TApplication::TApplication(TClock& clock)
 
 TApplication::~TApplication()
 {
+    if (running_ == this) running_ = nullptr;
     sdl_->pads.CloseAll();
     if (sdlStarted_) SDL_Quit();
 }
@@ -83,35 +84,57 @@ void TApplication::CreateForm(TForm& form)
     Guard([&] { form.Show(); });
 }
 
+TApplication* TApplication::running_ = nullptr;
+
 void TApplication::Run(TForm& form)
 {
+    while (Step(form, true)) {
+    }
+}
+
+bool TApplication::Step(TForm& form, bool mayWait)
+{
     mainForm_ = &form;
+    running_ = this;
+    mayWait_ = mayWait;
+    if (hold_) {
+        if (!hold_()) return true;
+        hold_ = nullptr;
+    }
     SDL_Event event;
     auto handle = [&] { sdl_->HandleEvent(form, event, clock_.NowMs()); };
-    while (!form.Closed()) {
-        if (form.WantsIdleTicks()) {
-            while (!form.Closed() && SDL_PollEvent(&event)) handle();
-        } else {
-            uint64_t nowMs = clock_.NowMs();
-            int timeout = form.MsUntilNextTimer(nowMs);
-            int repeat = sdl_->pads.MsUntilRepeat(nowMs);
-            if (repeat >= 0 && (timeout < 0 || repeat < timeout)) timeout = repeat;
-            bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
-            if (got) {
-                handle();
-                while (!form.Closed() && SDL_PollEvent(&event)) handle();
-            }
-        }
-        if (form.Closed()) break;
-        uint64_t now = clock_.NowMs();
-        sdl_->pads.Repeat(now, [&](uint16_t key) { form.PressKey(key); });
-        form.PollTimers(now);
-        StartGamepads();
-        if (form.WantsIdleTicks()) {
-            RefreshKeyStateFromSdl(sdl_->pads);
-            form.TickDXTimers(now);
-        }
+    if (mayWait && !form.WantsIdleTicks()) {
+        uint64_t nowMs = clock_.NowMs();
+        int timeout = form.MsUntilNextTimer(nowMs);
+        int repeat = sdl_->pads.MsUntilRepeat(nowMs);
+        if (repeat >= 0 && (timeout < 0 || repeat < timeout)) timeout = repeat;
+        bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
+        if (got) handle();
     }
+    // A handler that holds the loop holds the events after it too.
+    while (!form.Closed() && !hold_ && SDL_PollEvent(&event)) handle();
+    if (form.Closed()) return false;
+    if (hold_) return true;
+    uint64_t now = clock_.NowMs();
+    sdl_->pads.Repeat(now, [&](uint16_t key) { form.PressKey(key); });
+    form.PollTimers(now);
+    StartGamepads();
+    if (form.WantsIdleTicks() && !hold_ && (mayWait || form.FrameDue(clock_.Now()))) {
+        RefreshKeyStateFromSdl(sdl_->pads);
+        form.TickDXTimers(now);
+    }
+    return !form.Closed();
+}
+
+void TApplication::Hold(const std::function<bool()>& over)
+{
+    if (over()) return;
+    if (running_ && !running_->mayWait_) {
+        running_->hold_ = over;
+        return;
+    }
+    const OutsideTheLoop wait;
+    while (!over()) SDL_Delay(10);
 }
 
 void TApplication::StartGamepads()
@@ -379,6 +402,8 @@ bool TForm::WantsIdleTicks() const
         if (t->Enabled() && (!t->ActiveOnly || Active())) return true;
     return false;
 }
+
+bool TForm::FrameDue(uint64_t nowNs) const { return !dxdraw_ || dxdraw_->FrameDue(nowNs); }
 
 int TForm::MsUntilNextTimer(uint64_t nowMs) const
 {

@@ -78,8 +78,25 @@ public:
 
     // Makes the form: its creation handler (guarded), then the first showing.
     void CreateForm(TForm& form);
-    // The message loop, until the form is closed.
+    // The message loop, until the form is closed: Step after Step, each free
+    // to wait for the next event or frame.
     void Run(TForm& form);
+    // One pass of the message loop: the events that are waiting (with
+    // `mayWait` and the game loop off, first a wait for one, at most until the
+    // next timer is due), the gamepads' repeated presses and the timers that
+    // are due, and, while the game loop runs, its tick. Without `mayWait` the
+    // pass never waits, and ticks only when the next frame's turn has come
+    // (or is a quarter of a frame away): a loop driven by the display's
+    // frames, whatever their rate, then ticks 60 times a second at most, one
+    // tick a frame. Returns whether the form is still open.
+    bool Step(TForm& form, bool mayWait);
+    // Holds the loop until `over` answers true: no event is handled and no
+    // timer fires or tick runs meanwhile, so what comes in the meantime is
+    // handled after, in its order. In a loop that may wait (Run's) the wait
+    // is here and now, looking again every 10 ms; in one that may not, the
+    // passes that follow do nothing until it is over. Outside a loop the wait
+    // is here and now too.
+    static void Hold(const std::function<bool()>& over);
     // Handles the events that are waiting and the gamepads' repeated presses
     // that are due, without waiting for more (tests).
     void ProcessMessages();
@@ -98,6 +115,9 @@ private:
     TForm* mainForm_ = nullptr;
     bool sdlStarted_ = false;
     bool gamepadsStarted_ = false;
+    bool mayWait_ = true;
+    std::function<bool()> hold_;
+    static TApplication* running_;
 };
 
 class TForm {
@@ -154,6 +174,9 @@ public:
 
     // Used by the application loop.
     bool WantsIdleTicks() const;
+    // Whether the drawing surface's next frame has its turn at `nowNs`, or a
+    // quarter of a frame from then.
+    bool FrameDue(uint64_t nowNs) const;
     int MsUntilNextTimer(uint64_t nowMs) const;
     void PollTimers(uint64_t nowMs);
     void TickDXTimers(uint64_t nowMs);

@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -470,6 +471,109 @@ TEST_F(PlatformTest, FlipsAreSixtyASecondWithoutBursts)
     EXPECT_EQ(clock.Now(), late);
     draw.Flip();
     EXPECT_NEAR(double(clock.Now() - late), 1e9 / 60, 1e3);
+}
+
+// A loop driven by the display's frames ticks at most once a frame and at
+// most 60 times a second of the clock, whatever the display's rate: a faster
+// display does not play faster, a slower one plays slower, as a slow machine
+// does. The frames come a little early or late, as a browser's do.
+TEST_F(PlatformTest, FramesOfAnyRateTickSixtyTimesASecondAtMost)
+{
+    struct Case {
+        double hz;
+        double jitterMs; // every other frame this much early, the others as late
+        int ticks;       // in 12 s
+    } cases[] = {{60, 0, 720}, {60, 2, 720}, {75, 0, 720}, {120, 0, 720}, {144, 1, 720},
+                 {240, 0, 720}, {50, 0, 600}, {30, 0, 360}, {30, 3, 360}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hz);
+        SCOPED_TRACE(c.jitterMs);
+        TDXTimer timer(form);
+        timer.ActiveOnly = false;
+        int ticks = 0;
+        timer.OnTimer = [&](int) {
+            ++ticks;
+            draw.Flip();
+        };
+        timer.SetEnabled(true);
+        const uint64_t start = clock.Now();
+        const int frames = int(c.hz * 12);
+        for (int i = 0; i < frames; ++i) {
+            double at = i * 1e9 / c.hz + (i % 2 ? 1 : -1) * c.jitterMs * 1e6 * (i > 0);
+            clock.Set(std::max(clock.Now(), start + uint64_t(at)));
+            ASSERT_TRUE(app.Step(form, false));
+        }
+        EXPECT_NEAR(ticks, c.ticks, 1);
+    }
+}
+
+// A handler that holds the loop (a greeting said to its end) holds what comes
+// after it: in a loop that may not wait, the next passes handle nothing, fire
+// no timer and tick not, until the hold is over; then all of it, in order.
+TEST_F(PlatformTest, AHoldKeepsTheOrderOfEventsWithoutBlockingTheLoop)
+{
+    std::vector<int> seen;
+    bool over = false;
+    int looks = 0;
+    form.OnKeyDown = [&](uint16_t& key, TShiftState) {
+        seen.push_back(key);
+        if (key == 'A') TApplication::Hold([&] {
+            ++looks;
+            return over;
+        });
+    };
+    TDXTimer timer(form);
+    timer.ActiveOnly = false;
+    timer.OnTimer = [&](int) { seen.push_back(0); };
+    TTimer poll(form);
+    poll.Interval = 10;
+    poll.OnTimer = [&] { seen.push_back(1); };
+    auto press = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    press(SDLK_a);
+    press(SDLK_b);
+    ASSERT_TRUE(app.Step(form, false));
+    EXPECT_EQ(seen, (std::vector<int>{'A'}));
+    timer.SetEnabled(true);
+    poll.SetEnabled(true);
+    press(SDLK_c);
+    for (int i = 0; i < 5; ++i) {
+        clock.AdvanceMs(20);
+        ASSERT_TRUE(app.Step(form, false));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{'A'}));
+    EXPECT_GE(looks, 5);
+    over = true;
+    // What came after the pass's look at the queue comes at the next pass (SDL's rule).
+    ASSERT_TRUE(app.Step(form, false));
+    ASSERT_TRUE(app.Step(form, false));
+    std::vector<int> keys;
+    std::copy_if(seen.begin(), seen.end(), std::back_inserter(keys), [](int k) { return k >= 'A'; });
+    EXPECT_EQ(keys, (std::vector<int>{'A', 'B', 'C'}));
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[1], 'B') << "a timer or tick before the held key";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 0), seen.end()) << "no tick after the hold";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 1), seen.end()) << "no timer after the hold";
+
+    // A loop that may wait waits in the handler, and goes on in the same pass.
+    seen.clear();
+    over = false;
+    looks = 0;
+    timer.SetEnabled(false);
+    poll.SetEnabled(false);
+    form.OnKeyDown = [&](uint16_t& key, TShiftState) {
+        seen.push_back(key);
+        if (key == 'A') TApplication::Hold([&] { return ++looks == 3; });
+    };
+    press(SDLK_a);
+    press(SDLK_b);
+    ASSERT_TRUE(app.Step(form, true));
+    EXPECT_EQ(seen, (std::vector<int>{'A', 'B'}));
+    EXPECT_EQ(looks, 3);
 }
 
 TEST_F(PlatformTest, IntervalTimerFiresWhenDue)
