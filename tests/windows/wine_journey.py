@@ -1,17 +1,25 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows game under Wine, in a real window (Xvfb with openbox, keys by
-xdotool), beside the Linux game:
+xdotool), beside the Linux game, on the renderer SDL picks (Direct3D, as a
+player's Windows has it):
   - both reach the main menu, and the client areas are the same pixel for
     pixel (both screenshots are kept in the work folder);
+  - the Windows window's size hints (WM_NORMAL_HINTS) are set a few times at
+    most in 3 s, on the main menu and during a game;
+  - Alt+Enter fills the screen with it and gives the window back;
+  - a second copy in the same data folder shows its box, the first copy
+    going on;
   - the Windows game, with its data folder under a user name with Czech
     letters (C:/users/Štěpán/brelovka), plays a short game at speed 15 to its
-    end; the result enters the top five of toplist.sav, and the replay it kept
+    end, in no more time than the same game on Linux measured in this run;
+    the result enters the top five of toplist.sav, and the replay it kept
     verifies with the Linux program;
   - cistomat.exe puts the default top five back when its button is clicked.
 Usage: wine_journey.py WORK LINUX_BRELOVKA WINE_SH PREFIX BRELOVKA_EXE CISTOMAT_EXE
 Exits 77 (skipped) without Xvfb, openbox or xdotool."""
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -21,7 +29,14 @@ import time
 from PIL import Image, ImageChops
 
 CAPTION = "Brelovka vs K7.B"
+BOX_CAPTION = "Brelovka"
 CISTOMAT = "Cistomat"
+# A tick of the Windows game's whole game may take this much longer than one
+# of the Linux game's. (Each game has a seed of its own, and so a length of its
+# own: their times are compared per tick, the few end steps within them.)
+PACE_SLACK = 1.1
+# Size hints set in 3 s: a window that is left alone needs none.
+MOST_HINT_CHANGES = 3
 CZECH_USER = "\u0160t\u011bp\u00e1n"  # Štěpán
 
 
@@ -111,10 +126,61 @@ class Session:
         return wait_for(seconds, same)
 
     def keys(self, window, *keys):
+        """Keys pressed as a player presses them, into the window made active."""
         subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True, timeout=10)
         for key in keys:
-            subprocess.run(["xdotool", "key", "--window", window, key], check=True, timeout=10)
+            subprocess.run(["xdotool", "key", key], check=True, timeout=10)
             time.sleep(0.3)
+
+    def geometry(self, window):
+        """(width, height, x, y) of a window's client area on the screen."""
+        info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+        field = lambda label: int((re.search(r"^\s*%s:\s*(-?\d+)" % label, info, re.M) or [0, "-1"])[1])
+        return (field("Width"), field("Height"), field("Absolute upper-left X"), field("Absolute upper-left Y"))
+
+    def hint_changes(self, window, seconds=3):
+        """How often the window's size hints are set in `seconds`."""
+        spy = subprocess.run(["timeout", str(seconds), "xprop", "-id", window, "-spy", "WM_NORMAL_HINTS"],
+                             capture_output=True, text=True).stdout
+        return spy.count("WM_NORMAL_HINTS") - 1  # the first is the value at the start
+
+
+def play_to_the_end(session, window, folder, before):
+    """Enter (new game), Enter (the student), then the student stands still
+    until the 15th miss: the seconds until toplist.sav changes."""
+    session.keys(window, "Return", "Return")
+    start = time.monotonic()
+    changed = lambda: open(os.path.join(folder, "toplist.sav"), "rb").read() != before
+    wait_for(120, changed) or fail("toplist.sav did not change within 120 s of the game")
+    return time.monotonic() - start
+
+
+def prepare(folder, before):
+    """Speed 15 makes the game short; any result enters the top five `before`."""
+    shutil.rmtree(folder, ignore_errors=True)  # an earlier run's
+    os.makedirs(folder)
+    with open(os.path.join(folder, "presetr.sav"), "wb") as f:
+        f.write(struct.pack("<H", 15))
+    with open(os.path.join(folder, "toplist.sav"), "wb") as f:
+        f.write(before)
+
+
+def kept_replay(linux, folder):
+    """The one replay of the entry the game kept, verified by the Linux
+    program: (its path, the lines --verify prints)."""
+    replays = os.path.join(folder, "replays")
+    kept = sorted(n for n in os.listdir(replays) if n != "last.rpl") if os.path.isdir(replays) else []
+    if len(kept) != 1:
+        fail(f"the replays folder holds {kept}, not one replay of the entry")
+    path = os.path.join(replays, kept[0])
+    verified = subprocess.run([linux, "--verify", path], capture_output=True, text=True)
+    if verified.returncode != 0:
+        fail(f"the replay {path} does not verify: " + verified.stdout + verified.stderr)
+    return path, verified.stdout
+
+
+def ticks(verified):
+    return int(re.search(r"^ticks (\d+)$", verified, re.M)[1])
 
 
 def main():
@@ -125,27 +191,25 @@ def main():
     try:
         session.display()
         wine = ["bash", wine_sh, prefix]
+        before = toplist([(5, -1000000), (6, -1000001), (7, -1000002), (8, -1000003), (9, -1000004)])
 
-        # The main menu of both, side by side.
+        # The Linux game: its main menu, then a whole game, timed.
         linux_dir = os.path.join(work, "linux")
-        os.makedirs(linux_dir)
+        prepare(linux_dir, before)
         game = session.start([linux, "--data-dir", linux_dir, "--no-demo", "--lang", "cs"], "linux-brelovka.log",
                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
         window = session.window(CAPTION) or fail("the Linux game's window did not come up")
         linux_menu = session.steady(window, "linux-menu") or fail("the Linux main menu did not settle")
+        linux_seconds = play_to_the_end(session, window, linux_dir, before)
+        linux_ticks = ticks(kept_replay(linux, linux_dir)[1])
+        log(f"Linux: the game of 15 misses at speed 15 in {linux_seconds:.2f} s, "
+            f"{linux_ticks} ticks ({linux_ticks / linux_seconds:.1f} a second)")
         game.terminate()
         game.wait(30)
 
         user = os.path.join(prefix, "drive_c", "users", CZECH_USER)
         folder = os.path.join(user, "brelovka")
-        shutil.rmtree(folder, ignore_errors=True)  # an earlier run's
-        os.makedirs(folder)
-        # Speed 15 makes the game short; any result enters this top five.
-        with open(os.path.join(folder, "presetr.sav"), "wb") as f:
-            f.write(struct.pack("<H", 15))
-        before = toplist([(5, -1000000), (6, -1000001), (7, -1000002), (8, -1000003), (9, -1000004)])
-        with open(os.path.join(folder, "toplist.sav"), "wb") as f:
-            f.write(before)
+        prepare(folder, before)
         data_dir = "C:/users/" + CZECH_USER + "/brelovka"
         game = session.start(wine + [exe, "--data-dir", data_dir, "--no-demo", "--lang", "cs"], "windows-brelovka.log")
         window = session.window(CAPTION, 120) or fail("the Windows game's window did not come up")
@@ -157,25 +221,56 @@ def main():
             differing = sum(1 for p in ImageChops.difference(windows_menu, linux_menu).getdata() if p != (0, 0, 0))
             fail(f"the main menus differ in {differing} pixels, within {box}")
         log(f"main menu: the same {linux_menu.size[0]}x{linux_menu.size[1]} pixels on Windows and Linux")
+        hints = session.hint_changes(window)
+        log(f"main menu: the size hints set {hints} times in 3 s")
+        if hints > MOST_HINT_CHANGES:
+            fail(f"the window's size hints were set {hints} times in 3 s on the main menu")
 
-        # A whole game: Enter (new game), Enter (the student), then the student
-        # stands still until the 15th miss.
+        # Alt+Enter: the whole screen, then the window back where it was.
+        place = session.geometry(window)
+        session.keys(window, "alt+Return")
+        wait_for(10, lambda: session.geometry(window) == (1280, 1024, 0, 0)) or \
+            fail(f"Alt+Enter: the window is {session.geometry(window)}, not the whole 1280x1024 screen")
+        session.keys(window, "alt+Return")
+        wait_for(10, lambda: session.geometry(window) == place) or \
+            fail(f"Alt+Enter again: the window is {session.geometry(window)}, not {place} as before")
+        session.steady(window, "windows-menu-back") or fail("no steady main menu back in the window")
+        log(f"Alt+Enter: the whole screen, then the window back at {place}")
+
+        # A second copy in the same folder: its box, and the first copy goes on.
+        second = session.start(wine + [exe, "--data-dir", data_dir, "--no-demo", "--lang", "cs"], "windows-second.log")
+        second_box = session.window(BOX_CAPTION, 120) or fail("the second copy shows no box")
+        session.shot(second_box, "second-copy-box")
+        session.keys(second_box, "Return")
+        if wait_for(30, lambda: second.poll() is not None) is None:
+            fail("the second copy did not end when its box was closed")
+        if game.poll() is not None:
+            fail("the first copy ended with the second")
+        log(f"a second copy: its box, then it ended ({second.returncode}), the first going on")
+
+        # A whole game, timed, its size hints counted at its start.
         session.keys(window, "Return", "Return")
+        start = time.monotonic()
+        hints = session.hint_changes(window)
+        log(f"a game: the size hints set {hints} times in its first 3 s")
+        if hints > MOST_HINT_CHANGES:
+            fail(f"the window's size hints were set {hints} times in 3 s of a game")
         changed = lambda: open(os.path.join(folder, "toplist.sav"), "rb").read() != before
         wait_for(120, changed) or fail("toplist.sav did not change within 120 s of the game")
+        windows_seconds = time.monotonic() - start
         after = open(os.path.join(folder, "toplist.sav"), "rb").read()
         if len(after) != 80 or after[16:] != before[:64]:
             fail("the game's result did not enter the top five at the top: " + after.hex())
         student, score, average = struct.unpack("<Hxxid", after[:16])
         log(f"top five, entry 1: student {student}, score {score}, average {average}")
-        replays = os.path.join(folder, "replays")
-        kept = sorted(n for n in os.listdir(replays) if n != "last.rpl") if os.path.isdir(replays) else []
-        if len(kept) != 1:
-            fail(f"the replays folder holds {kept}, not one replay of the entry")
-        verified = subprocess.run([linux, "--verify", os.path.join(replays, kept[0])], capture_output=True, text=True)
-        log("the replay under Linux: " + verified.stdout.strip())
-        if verified.returncode != 0:
-            fail("the Windows game's replay does not verify: " + verified.stdout + verified.stderr)
+        path, verified = kept_replay(linux, folder)
+        log("the replay under Linux: " + verified.strip().replace("\n", ", "))
+        windows_ticks = ticks(verified)
+        ratio = (windows_seconds / windows_ticks) / (linux_seconds / linux_ticks)
+        log(f"Windows: the game in {windows_seconds:.2f} s, {windows_ticks} ticks "
+            f"({windows_ticks / windows_seconds:.1f} a second); a tick {ratio:.3f} times the Linux game's")
+        if ratio > PACE_SLACK:
+            fail(f"a tick took {ratio:.3f} times as long on Windows as on Linux")
         session.keys(window, "Escape", "Escape")
         if wait_for(30, lambda: game.poll() is not None) is None or game.returncode != 0:
             fail(f"the Windows game did not end with status 0 after Esc on the main menu ({game.poll()})")
