@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The canvas's face on Windows (platform/Text.h): DejaVu Sans, the face that
-// fontconfig gives on Linux, travels with the program among its data
-// (fonts/DejaVuSans.ttf); a build run from its folder under Wine takes the
-// build machine's copy.
+// The canvas's face on Windows and in the browser (platform/Text.h): DejaVu
+// Sans, the face that fontconfig gives on Linux, travels with the program
+// among its data (fonts/DejaVuSans.ttf); a build run from its folder (under
+// Wine, under node) takes the build machine's copy.
 #include "platform/Text.h"
 
 #include "common/Exception.h"

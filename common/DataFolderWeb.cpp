@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The data folder in the browser (common/DataFolder.h): /brelovka, where the
+// page mounts the site's folder in IndexedDB before the game's first step.
+// Every folder of the page's file system is the player's own.
+#include "common/DataFolder.h"
+
+#include <sys/stat.h>
+
+std::string DefaultDataFolder() { return "/brelovka"; }
+
+bool IsOwnFolder(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
