@@ -3,7 +3,7 @@
 // (60 ticks a second): the verification alone, in this process, the fastest
 // of a few runs (the whole program's start is timed by verify.sh).
 //   verify_bench FILE [runs]
-#include "game/Form1.h"
+#include "game/Verify.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,14 +18,10 @@ int main(int argc, char** argv)
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
     const Replay replay = ReadReplayFile(argv[1]);
-    ChooseHeadlessDrivers();
-    TSystemClock clock;
-    TApplication app(clock);
-    TForm1 form(app);
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const std::string mismatch = form.VerifyReplay(replay);
+        const std::string mismatch = CheckReplay(replay).Mismatch;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!mismatch.empty()) {
             std::fprintf(stderr, "differs at %s\n", mismatch.c_str());

@@ -8,6 +8,7 @@
 
 #include "game/Menus.h"
 #include "game/Replay.h"
+#include "game/Verify.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> again = EncodeReplay(replay);
     if (again.size() != size || std::memcmp(again.data(), data, size) != 0) __builtin_trap();
     if (replay.Result.Ticks > 5000) return 0;
-    TForm1& form = game.Form();
-    form.VerifyReplay(replay);
-    if (form.LastPlayTicks > replay.Result.Ticks) __builtin_trap();
+    if (CheckReplay(replay).Played.Ticks > replay.Result.Ticks) __builtin_trap();
 
+    TForm1& form = game.Form();
     game.BackToMainMenu();
     game.Errors.clear();
     form.WatchReplay(replay, ReplayPlay::BackToMainMenu, false);

@@ -11,6 +11,7 @@
 #include "game/ReplaySession.h"
 #include "game/ScreenState.h"
 #include "game/Settings.h"
+#include "game/Simulation.h"
 #include "platform/DXDraw.h"
 #include "platform/DXImageList.h"
 #include "platform/DXSound.h"
@@ -91,10 +92,9 @@ public:
     void EndWatch();
     // Watches `replay` as the window's only business; the window closes after it.
     void WatchAlone(const Replay& replay);
-    // Plays `replay` headless to its end; the first difference, or "". The
-    // ticks it played stay in LastPlayTicks.
-    std::string VerifyReplay(const Replay& replay);
-    uint32_t LastPlayTicks = 0;
+    // What the game's rules read of the window: the surface's size and the
+    // pictures' sizes in its lists.
+    GameWorld World();
     // Begins reading the menu pictures with `loader` before the window is
     // made, when they are the installed ones: `dataFolder` is the player's
     // data folder, not yet the working directory. The form made with the
@@ -134,9 +134,9 @@ private:
     // the key state of this moment less the keys held over, each of which
     // counts only once a tick has seen it let go; these are what is recorded.
     uint8_t TickKeys();
-    // One tick of the game with these keys: the student, the rocket, the
-    // grade, the catch, the hit, the miss, the blast's next frame. It paints
-    // nothing; zobraz paints the state it leaves.
+    // One tick of the game with these keys (TickGame, game/Simulation.h), its
+    // sounds played when the sound is on. It paints nothing; zobraz paints
+    // the state it leaves.
     void Tick(uint8_t keys);
     // The game has ended: its replay kept around its top-five entry, and the
     // top five shown.

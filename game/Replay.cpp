@@ -114,6 +114,24 @@ void Index(uint16_t value, int count, const char* what)
 
 } // namespace
 
+ReplayResult ResultOf(const GameState& game, bool finished, uint32_t ticks)
+{
+    ReplayResult result;
+    result.Finished = finished;
+    result.Score = game.Score;
+    result.Caught = game.GradesCaught;
+    result.ShotDown = game.ShotDown;
+    result.Missed = game.Missed;
+    result.Ticks = ticks;
+    return result;
+}
+
+bool operator==(const ReplayResult& a, const ReplayResult& b)
+{
+    return a.Finished == b.Finished && a.Score == b.Score && a.Caught == b.Caught && a.ShotDown == b.ShotDown &&
+           a.Missed == b.Missed && a.Ticks == b.Ticks;
+}
+
 std::vector<uint8_t> EncodeReplay(const Replay& replay)
 {
     Writer w;

@@ -7,14 +7,12 @@
 #include "common/Exception.h"
 #include "common/Random.h"
 #include "game/GameState.h"
+#include "game/Simulation.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The keys a tick reads, as bits.
-enum : uint8_t { TickLeft = 1, TickRight = 2, TickUp = 4 };
 
 // How the recorded game came to be played. The layout has room for a third
 // origin, 2, a game continued without a recording of its start; the game
@@ -48,6 +46,10 @@ struct ReplayResult {
     int32_t Missed = 0;
     uint32_t Ticks = 0;
 };
+
+// A game's result as it stands: its four counters, whether it ended, its ticks.
+ReplayResult ResultOf(const GameState& game, bool finished, uint32_t ticks);
+bool operator==(const ReplayResult& a, const ReplayResult& b);
 
 struct Replay {
     std::string GameVersion;

@@ -23,14 +23,8 @@ void ReplaySession::RecordResume(uint16_t speed) { recorder_.Resume(speed); }
 void ReplaySession::FinishRecording(const GameState& game)
 {
     ended_.clear();
-    ReplayResult result;
-    result.Finished = true;
-    result.Score = game.Score;
-    result.Caught = game.GradesCaught;
-    result.ShotDown = game.ShotDown;
-    result.Missed = game.Missed;
     Replay replay;
-    if (recorder_.Finish(result, replay)) ended_ = EncodeReplay(replay);
+    if (recorder_.Finish(ResultOf(game, true, 0), replay)) ended_ = EncodeReplay(replay);
 }
 
 void ReplaySession::KeepForEntry(const TopListEntry& entry)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays in the window: a replay played through the game's own tick, watched
-// (from the command line, from the top five, or as the demo) or verified
-// headless. What the watching interrupts comes back as it was.
+// (from the command line, from the top five, or as the demo). What the
+// watching interrupts comes back as it was. --verify plays them without the
+// window (game/Verify.cpp).
 #include "game/Form1.h"
 #include "game/ReplayFiles.h"
 
@@ -11,42 +12,6 @@ constexpr int kWatchSpeedUp = 4;
 constexpr int kHoldFrames = 90; // the last frame stays a moment and a half
 
 } // namespace
-
-std::string TForm1::VerifyReplay(const Replay& replay)
-{
-    Replays.BeginPlaying(replay, Game);
-    ReplayPlay& p = Replays.Played();
-    View.Screen = ScreenPlaying;
-    bool ended = false;
-    while (p.Mismatch.empty() && Replays.NextPlayTick(Game)) {
-        if (ended) {
-            p.Mismatch = "tick " + std::to_string(p.Ticks) + ": the game has ended, the replay goes on";
-            break;
-        }
-        try {
-            Tick(Replays.PlayedKeys());
-        } catch (const std::exception& e) {
-            p.Mismatch = "tick " + std::to_string(p.Ticks) + ": " + e.what();
-            break;
-        }
-        Replays.AfterTick(Game);
-        ended = Game.Over();
-    }
-    std::string mismatch = p.Mismatch;
-    LastPlayTicks = p.Ticks;
-    const ReplayResult& r = replay.Result;
-    const GameState& g = Game;
-    if (mismatch.empty() && (r.Score != g.Score || r.Caught != g.GradesCaught || r.ShotDown != g.ShotDown ||
-                             r.Missed != g.Missed || r.Ticks != p.Ticks || r.Finished != ended))
-        mismatch = "tick " + std::to_string(p.Ticks) + ": the result differs: score " + std::to_string(g.Score) +
-                   ", caught " + std::to_string(g.GradesCaught) + ", shot down " + std::to_string(g.ShotDown) +
-                   ", missed " + std::to_string(g.Missed) + (ended ? ", ended" : ", not ended") + "; recorded score " +
-                   std::to_string(r.Score) + ", caught " + std::to_string(r.Caught) + ", shot down " +
-                   std::to_string(r.ShotDown) + ", missed " + std::to_string(r.Missed) + ", ticks " +
-                   std::to_string(r.Ticks) + (r.Finished ? ", ended" : ", not ended");
-    Replays.StopPlaying();
-    return mismatch;
-}
 
 void TForm1::WatchReplay(const Replay& replay, ReplayPlay::WatchEnd end, bool demo)
 {

@@ -14,7 +14,8 @@ int64_t I32(const uint8_t* p) { return int64_t(int32_t(U32(p))); }
 
 } // namespace
 
-bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize)
+bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize, int32_t* widthOut,
+                      int32_t* heightOut)
 {
     if (headerSize > fileSize) headerSize = size_t(fileSize);
     if (headerSize < FileHeaderSize + 4 || header[0] != 'B' || header[1] != 'M') return false;
@@ -83,7 +84,10 @@ bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSiz
     // Rows are padded to four bytes; compressed pixels need at least one byte.
     const uint64_t rowSize = (uint64_t(width) * bitCount + 31) / 32 * 4;
     const uint64_t pixelSize = compressed ? 1 : rowSize * uint64_t(height);
-    return pixelSize <= fileSize - pixelsAt;
+    if (pixelSize > fileSize - pixelsAt) return false;
+    if (widthOut) *widthOut = int32_t(width);
+    if (heightOut) *heightOut = int32_t(height);
+    return true;
 }
 
 int OpenBitmapFile(const std::string& path)

@@ -17,8 +17,10 @@ constexpr uint64_t MaxBitmapFileSize = 16u << 20;
 // Whether `header` (the first bytes of a file of `fileSize` bytes; the first
 // 54 suffice, fewer when the file is shorter) describes a bitmap that can be
 // decoded: "BM", a known header, at most 640 x 480 pixels, a known depth and
-// compression, a palette and pixels that fit in the file.
-bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize);
+// compression, a palette and pixels that fit in the file. When it does, the
+// picture's width and height go to `width` and `height` where they are given.
+bool BitmapHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize, int32_t* width = nullptr,
+                      int32_t* height = nullptr);
 
 // The bitmap file at `path` opened for reading from its start, its headers
 // checked first: raises "Cannot open file <path>" when it cannot be opened

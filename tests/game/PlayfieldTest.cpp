@@ -4,12 +4,14 @@
 #include "GameFixture.h"
 
 #include "common/Random.h"
+#include "game/Simulation.h"
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -706,6 +708,68 @@ TEST_F(PlayfieldTest, EachSoundEventPlaysOneOfItsGroupEveryMemberAndNothingElse)
         EXPECT_EQ(heard, c.group);
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The tick plays from the sizes it is given: without a window (--verify)
+// the pictures' own headers give them, and they are the window's.
+TEST_F(PlayfieldTest, TheBuiltInWorldIsTheOneTheWindowShows)
+{
+    const GameWorld& built = BuiltInWorld();
+    const GameWorld window = form->World();
+    EXPECT_EQ(built.FieldWidth, 640);
+    EXPECT_EQ(built.FieldHeight, 480);
+    EXPECT_EQ(window.FieldWidth, 640);
+    EXPECT_EQ(window.FieldHeight, 480);
+    auto same = [](const auto& a, const auto& b, const char* list) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_GT(a[i].Width, 0) << list << " " << i;
+            EXPECT_EQ(a[i].Width, b[i].Width) << list << " " << i;
+            EXPECT_EQ(a[i].Height, b[i].Height) << list << " " << i;
+        }
+    };
+    same(built.Students, window.Students, "student");
+    same(built.Teachers, window.Teachers, "teacher");
+    same(built.Grades, window.Grades, "grade");
+}
+
+// A sink that writes down the groups it is asked to play.
+class HeardSounds final : public TickSounds {
+public:
+    void Play(Catalogue::Group group) override { Heard.push_back(group.First); }
+    std::vector<int> Heard;
+};
+
+// No window at all: a playfield of 100 x 60 with pictures of 10 x 10.
+TEST(TickWithoutAWindow, PlaysOnTheWorldItIsGiven)
+{
+    GameWorld world;
+    world.FieldWidth = 100;
+    world.FieldHeight = 60;
+    for (auto& p : world.Students) p = {10, 10};
+    for (auto& p : world.Teachers) p = {10, 10};
+    for (auto& p : world.Grades) p = {10, 10};
+    GameState game;
+    game.Speed = 1;
+    game.PlayerY = 50;
+    game.PlayerX = 80;
+    game.PlayerMaxX = 90;
+    game.TeacherX = 10;
+    game.GradeIndex = 4;
+    game.GradeY = 45; // its bottom at 55 once it has fallen: past the student's top, but far to the side
+    HeardSounds sounds;
+    RandSeed(5);
+    TickGame(game, TickUp | TickRight, world, &sounds);
+    EXPECT_EQ(game.PlayerX, 83);     // 80 + speed 1 + 2
+    EXPECT_EQ(game.ShotX, 83 + 5);   // from the middle of a student 10 wide
+    EXPECT_EQ(game.ShotY, 50 - 1);   // fired and climbed at once
+    EXPECT_EQ(game.Missed, 0);
+    EXPECT_EQ(sounds.Heard, std::vector<int>{Catalogue::Launch.First});
+    // Five ticks on, the grade's bottom passes 60, the foot of this playfield
+    // (not the 480 of the window): a miss, and a new grade below its teacher.
+    for (int i = 0; i < 5 && game.Missed == 0; ++i) TickGame(game, 0, world, nullptr);
+    EXPECT_EQ(game.Missed, 1);
+    EXPECT_EQ(game.GradeY, 10);
+    EXPECT_LT(game.TeacherX, 90);
 }
 
 } // namespace

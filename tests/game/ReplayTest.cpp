@@ -7,6 +7,7 @@
 #include "common/RecordFile.h"
 #include "game/Menus.h"
 #include "game/ReplayFiles.h"
+#include "game/Verify.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -277,10 +278,11 @@ TEST_F(ReplayTest, AGamePlayedIsKeptAndVerifiesToItsResult)
     const int32_t score = form->Game.Score, caught = form->Game.GradesCaught;
     // Played again from nothing but the file.
     RandSeed(999);
-    EXPECT_EQ(form->VerifyReplay(r), "");
-    EXPECT_EQ(form->Game.Score, score);
-    EXPECT_EQ(form->Game.GradesCaught, caught);
-    EXPECT_EQ(form->LastPlayTicks, r.Result.Ticks);
+    const ReplayCheck played = CheckReplay(r, form->World());
+    EXPECT_EQ(played.Mismatch, "");
+    EXPECT_EQ(played.Game.Score, score);
+    EXPECT_EQ(played.Game.GradesCaught, caught);
+    EXPECT_EQ(played.Played.Ticks, r.Result.Ticks);
     EXPECT_EQ(ReadBytes(TopListFileName).size(), 80u);
 }
 
@@ -292,12 +294,12 @@ TEST_F(ReplayTest, AChangedCheckValueNamesItsTick)
     ASSERT_GT(r.Result.Ticks, 600u);
     for (ReplayRecord& rec : r.Records)
         if (rec.Type == ReplayRecord::Check && rec.Ticks == 600) rec.Score += 1;
-    EXPECT_EQ(form->VerifyReplay(r).substr(0, 10), "tick 600: ");
+    EXPECT_EQ(CheckReplay(r, form->World()).Mismatch.substr(0, 10), "tick 600: ");
     // Other keys from the middle on change the game from there on.
     Replay k = ReadReplayFile(LastReplayFile());
     for (size_t i = k.Records.size() / 2; i < k.Records.size(); ++i)
         if (k.Records[i].Type == ReplayRecord::Keys) k.Records[i].KeyBits ^= TickUp | TickRight;
-    EXPECT_NE(form->VerifyReplay(k), "");
+    EXPECT_NE(CheckReplay(k, form->World()).Mismatch, "");
 }
 
 TEST_F(ReplayTest, TheSoundSettingChangesNoGame)
@@ -344,7 +346,7 @@ TEST_F(ReplayTest, SuspendsAndASpeedChangedMeanwhileAreRecorded)
     for (const ReplayRecord& rec : r.Records)
         if (rec.Type == ReplayRecord::Resume) resumes.push_back(rec.Speed);
     EXPECT_EQ(resumes, (std::vector<uint16_t>{4, 4}));
-    EXPECT_EQ(form->VerifyReplay(r), "");
+    EXPECT_EQ(CheckReplay(r, form->World()).Mismatch, "");
 }
 
 // The pause key stops the game where it stands: a game paused now and then
@@ -450,7 +452,7 @@ TEST_F(ReplayTest, ALoadedGameIsRecordedFromTheLoadedState)
     const Replay r = ReadReplayFile(LastReplayFile());
     EXPECT_EQ(r.Start.Origin, ReplayLoadedGame);
     EXPECT_EQ(r.Start.Score, score);
-    EXPECT_EQ(form->VerifyReplay(r), "");
+    EXPECT_EQ(CheckReplay(r, form->World()).Mismatch, "");
 }
 
 TEST_F(ReplayTest, KeepsTheLastGameAndOneReplayPerTopFiveEntry)
@@ -822,7 +824,7 @@ TEST_F(ReplayTest, TheBundledDemoIsAFinishedGameOfAFewMinutes)
     EXPECT_TRUE(demo.Result.Finished);
     EXPECT_GE(demo.Result.Ticks, 2u * 60 * 60);
     EXPECT_LE(demo.Result.Ticks, 6u * 60 * 60);
-    EXPECT_EQ(form->VerifyReplay(demo), "");
+    EXPECT_EQ(CheckReplay(demo, form->World()).Mismatch, "");
 }
 
 } // namespace
