@@ -380,7 +380,7 @@ TEST_F(ReplayTest, PausesLeaveTheRecordedGameAsItWouldBeUnpaused)
         PlayToTheEnd(5);
         ASSERT_EQ(form->View.Screen, ScreenTopList);
         replays[paused] = ReadBytes(LastReplayFile());
-        EXPECT_EQ(form->VerifyReplay(ReadReplayFile(LastReplayFile())), "");
+        EXPECT_EQ(CheckReplay(ReadReplayFile(LastReplayFile()), form->World()).Mismatch, "");
     }
     EXPECT_EQ(replays[0], replays[1]);
 }
