@@ -11,7 +11,8 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick e2fsprogs openbox
   desktop-file-utils shared-mime-info appstream dpkg-dev file man-db mmdebstrap git lintian libxml2-utils
-  python3 python3-pil espeak-ng sox
+  python3 python3-pil python3-websocket espeak-ng sox
+  chromium
   clang libclang-rt-dev
   wine wine64 mingw-w64 nsis
 )

@@ -4,6 +4,12 @@ real X window (Xvfb with openbox), driven by xdotool, judged by what the
 screen shows (grabbed and checked with Pillow) and by the files they leave
 behind (struct).
 
+The same game in a page is driven in headless Chromium over the DevTools
+protocol (python3-websocket), the site (the folder that a web server serves)
+a parameter as the programs are: `run_web` runs such a journey, whose
+`start_site`, `start_browser` and `Browser.open` give a `Page` to press keys
+in, look at (the canvas's pixels) and read IndexedDB from.
+
 A journey is a function of a Journey, run by `run`:
 
     def journey(j):
@@ -25,8 +31,10 @@ The command line of a program under test is made in one place,
 Coordinates of screen checks are pixels of the game's 640 x 480 client area.
 """
 
+import base64
 import datetime
 import hashlib
+import json
 import os
 import re
 import select
@@ -267,6 +275,222 @@ def sharp_at(img, k):
 
 # ---------------------------------------------------------------- the journey
 
+# ---------------------------------------------------------------- the browser
+
+# Chromium's switches for a browser that a test drives: nothing of its own
+# going on beside the page (no first-run dialogs, updates, sync or background
+# traffic), no GPU, headless.
+CHROMIUM_SWITCHES = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync"]
+
+
+class DevTools:
+    """One connection to Chromium's DevTools protocol: commands answered in
+    turn, the events that came meanwhile kept for `wait_event`."""
+
+    def __init__(self, url):
+        import websocket  # Debian's python3-websocket
+        self.websocket = websocket
+        self.ws = websocket.create_connection(url, timeout=30, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def _receive(self, limit):
+        self.ws.settimeout(max(limit, 0.01))
+        try:
+            return json.loads(self.ws.recv())
+        except self.websocket.WebSocketTimeoutException:
+            return None
+
+    def send(self, method, session=None, limit=30, **params):
+        """A command; its result, or a Failure with the browser's error."""
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        self.ws.send(json.dumps(message))
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            got = self._receive(end - time.monotonic())
+            if got is None:
+                continue
+            if got.get("id") == self.next_id:
+                if "error" in got:
+                    raise Failure("%s: %s" % (method, got["error"].get("message")))
+                return got.get("result", {})
+            if "method" in got:
+                self.events.append(got)
+        raise Failure("%s: no answer in %d s" % (method, limit))
+
+    def wait_event(self, method, limit, session=None, pred=lambda params: True):
+        """The parameters of the first event `method` (of the session) that
+        pred takes, waiting up to `limit` seconds; None if none came."""
+        end = time.monotonic() + limit
+        while True:
+            for e in self.events:
+                if e["method"] == method and (session is None or e.get("sessionId") == session) \
+                        and pred(e.get("params", {})):
+                    self.events.remove(e)
+                    return e.get("params", {})
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            got = self._receive(left)
+            if got is not None and "method" in got:
+                self.events.append(got)
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+
+
+class Browser:
+    """Headless Chromium with a profile of the journey's (IndexedDB and the
+    rest live there, so a browser started again on it finds them)."""
+
+    def __init__(self, journey, program, devtools):
+        self.journey, self.program, self.devtools = journey, program, devtools
+        self.pages = []
+
+    def open(self, url, language="cs", width=640, height=480):
+        """A new tab (a window of its own) at `url`, its browser languages
+        `language`, its page `width` x `height` CSS pixels at one device
+        pixel each."""
+        target = self.devtools.send("Target.createTarget", url="about:blank", newWindow=True)["targetId"]
+        session = self.devtools.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        page = Page(self, target, session)
+        for domain in ("Page", "Runtime"):
+            page.send(domain + ".enable")
+        page.send("Network.setUserAgentOverride", userAgent=self.user_agent(), acceptLanguage=language)
+        page.resize(width, height)
+        page.send("Page.navigate", url=url)
+        if self.devtools.wait_event("Page.loadEventFired", 30, session=session) is None:
+            raise Failure("%s did not load in 30 s" % url)
+        self.pages.append(page)
+        self.journey.log("page %s (%s, %dx%d)" % (url, language, width, height))
+        return page
+
+    def user_agent(self):
+        if not hasattr(self, "_user_agent"):
+            self._user_agent = self.devtools.send("Browser.getVersion")["userAgent"]
+        return self._user_agent
+
+    def close(self):
+        """Closes the browser as a player does (it writes what it holds), or
+        ends it when it does not."""
+        try:
+            self.devtools.send("Browser.close", limit=10)
+        except Exception:
+            pass
+        self.devtools.close()
+        try:
+            self.program.popen.wait(15)
+        except subprocess.TimeoutExpired:
+            pass
+        self.program.stop()
+
+
+class Page:
+    """One tab of the browser, driven through its session."""
+
+    def __init__(self, browser, target, session):
+        self.browser, self.target, self.session = browser, target, session
+
+    def send(self, method, limit=30, **params):
+        return self.browser.devtools.send(method, session=self.session, limit=limit, **params)
+
+    def resize(self, width, height):
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                  mobile=False)
+
+    def evaluate(self, expression, await_promise=False):
+        """The value of a JavaScript expression in the page (JSON values)."""
+        got = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=await_promise)
+        if "exceptionDetails" in got:
+            d = got["exceptionDetails"]
+            raise Failure("in the page: %s: %s" % (expression[:80], d.get("exception", {}).get("description", d.get("text"))))
+        return got.get("result", {}).get("value")
+
+    def wait_until(self, limit, expression, what):
+        """Waits up to `limit` seconds for a JavaScript expression to be true;
+        fails the journey with `what` if it never is."""
+        end = time.monotonic() + limit
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() >= end:
+                raise Failure("%s: not seen in %d s (%s)" % (what, limit, expression))
+            time.sleep(0.05)
+
+    def state(self):
+        """The page's state: loading, running, ended or failed."""
+        return self.evaluate("document.documentElement.dataset.brelovka || ''")
+
+    def key(self, key, modifiers=0):
+        """A key press and release as the keyboard makes them: `key` a
+        KeyboardEvent.key value with its code and key code."""
+        code, vk = KEYS[key]
+        down = dict(key=key, code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, modifiers=modifiers)
+        if len(key) == 1:
+            down["text"] = key
+        self.send("Input.dispatchKeyEvent", type="keyDown", **down)
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
+                  nativeVirtualKeyCode=vk, modifiers=modifiers)
+
+    def screenshot(self, name):
+        """What the page shows, kept numbered in the journey's folder."""
+        data = self.send("Page.captureScreenshot", format="png")["data"]
+        j = self.browser.journey
+        j.shots += 1
+        path = j.path("%03d-%s.png" % (j.shots, name))
+        write_bytes(path, base64.b64decode(data))
+        img = Image.open(path).convert("RGB")
+        img.filename = path
+        return img
+
+    def indexed_files(self, database="/brelovka"):
+        """The files of the data folder as IndexedDB holds them: {name: bytes}
+        of every file below the folder (emscripten's IDBFS keeps one record a
+        path, a file's bytes in its `contents`)."""
+        got = self.evaluate("""new Promise((ok, fail) => {
+          const open = indexedDB.open(%s);
+          open.onerror = () => fail(String(open.error));
+          open.onsuccess = () => {
+            const db = open.result, files = {};
+            if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); ok(files); return; }
+            const cursor = db.transaction("FILE_DATA").objectStore("FILE_DATA").openCursor();
+            cursor.onerror = () => fail(String(cursor.error));
+            cursor.onsuccess = () => {
+              const c = cursor.result;
+              if (!c) { db.close(); ok(files); return; }
+              const v = c.value;
+              if (v.contents) files[c.key] = btoa(Array.from(new Uint8Array(v.contents),
+                                                              b => String.fromCharCode(b)).join(""));
+              c.continue();
+            };
+          };
+        })""" % json.dumps(database), await_promise=True)
+        prefix = database.rstrip("/") + "/"
+        return {k[len(prefix):]: base64.b64decode(v) for k, v in got.items() if k.startswith(prefix)}
+
+    def close(self):
+        """Closes the tab, as a player does."""
+        self.browser.devtools.send("Target.closeTarget", targetId=self.target)
+        self.browser.pages.remove(self)
+
+
+# KeyboardEvent.key: (KeyboardEvent.code, Windows key code).
+KEYS = {
+    "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
+    "ArrowDown": ("ArrowDown", 40), "Enter": ("Enter", 13), "Escape": ("Escape", 27), " ": ("Space", 32),
+    "Tab": ("Tab", 9), "PageDown": ("PageDown", 34), "End": ("End", 35),
+}
+KEYS.update({c: ("Key" + c.upper(), ord(c.upper())) for c in "abcdefghijklmnopqrstuvwxyz"})
+
+
 class Program:
     """A program started in its own process group under `timeout`."""
 
@@ -315,13 +539,16 @@ class Journey:
     """One journey: its folder and environment, the programs it started, its
     X display, and the looks and keys at the game's window."""
 
-    def __init__(self, name, brelovka, cistomat):
+    def __init__(self, name, brelovka, cistomat, site=None):
         self.name = name
-        self.brelovka = os.path.realpath(brelovka)
-        self.cistomat = os.path.realpath(cistomat)
+        self.brelovka = brelovka and os.path.realpath(brelovka)
+        self.cistomat = cistomat and os.path.realpath(cistomat)
         for p in (self.brelovka, self.cistomat):
-            if not os.access(p, os.X_OK):
+            if p is not None and not os.access(p, os.X_OK):
                 raise Failure("no program at %s" % p)
+        self.site = site and os.path.realpath(site)
+        if self.site is not None and not os.path.isfile(os.path.join(self.site, "index.html")):
+            raise Failure("no site at %s (no index.html)" % self.site)
         self.tmp = tempfile.mkdtemp(prefix="brelovka-e2e-%s." % name,
                                     dir=os.environ.get("TMPDIR", "/tmp"))
         self.home = os.path.join(self.tmp, "home")
@@ -890,6 +1117,55 @@ class Journey:
         self.game_win = ids[0]
         return True
 
+    # ------------------------------------------------------------ the browser
+
+    def start_site(self, subpath="hry/brelovka"):
+        """Serves the site from a sub-path of a plain static server on this
+        machine (Python's http.server: no special headers); returns its address."""
+        root = self.path("www")
+        os.makedirs(os.path.dirname(os.path.join(root, subpath)), exist_ok=True)
+        os.symlink(self.site, os.path.join(root, subpath))
+        log = self.new_log("http")
+        self.start_group("http.server", [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
+                                         "--directory", root, "0"], log_path=log)
+        port = self.wait_for(10, lambda: re.search(r"port (\d+)", open(log).read()))
+        if not port:
+            raise Failure("the web server did not start: %s" % open(log).read())
+        url = "http://127.0.0.1:%s/%s/" % (port.group(1), subpath)
+        self.log("site %s at %s" % (self.site, url))
+        return url
+
+
+    def start_browser(self):
+        """Headless Chromium (found on PATH) on the journey's own profile; a
+        journey that starts it again gets the same profile. Skips the journey
+        when Chromium cannot start here."""
+        chromium = shutil.which("chromium")
+        if chromium is None:
+            raise Skip("no chromium on PATH (Debian's chromium)")
+        profile = self.path("browser-profile")
+        os.makedirs(profile, exist_ok=True)
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        argv = [chromium] + CHROMIUM_SWITCHES + ["--user-data-dir=" + profile, "--remote-debugging-port=0",
+                                                "about:blank"]
+        if os.geteuid() == 0:
+            argv.insert(1, "--no-sandbox")  # Chromium's sandbox refuses to run as root
+        log = self.new_log("chromium")
+        program = self.start_group("chromium", argv, log_path=log)
+        lines = self.wait_for(30, lambda: os.path.exists(port_file) and open(port_file).read().split() or
+                              not program.alive())
+        if not isinstance(lines, list) or len(lines) < 2:
+            program.stop()
+            raise Skip("Chromium cannot start here: %s" % program.log_text().strip()[-400:])
+        try:
+            devtools = DevTools("ws://127.0.0.1:%s%s" % (lines[0], lines[1]))
+        except ImportError:
+            program.stop()
+            raise Failure("no websocket module for %s (Debian's python3-websocket)" % sys.executable)
+        return Browser(self, program, devtools)
+
 
 # ---------------------------------------------------------------- screens that need no picture
 
@@ -932,7 +1208,16 @@ def near_columns(extent, lo, hi):
 
 # ---------------------------------------------------------------- running
 
-def run(name, journey, extra_args=0, programs=None):
+def run_web(name, journey, extra_args=0):
+    """Runs a journey of the game in the browser: `script SITE [more]`, SITE
+    the folder of the site (index.html and the rest)."""
+    if len(sys.argv) < 2 + extra_args:
+        print("usage: %s site%s" % (sys.argv[0], " ..." if extra_args else ""), file=sys.stderr)
+        sys.exit(2)
+    run(name, journey, programs=(None, None), site=sys.argv[1], more=sys.argv[2:])
+
+
+def run(name, journey, extra_args=0, programs=None, site=None, more=None):
     """Runs a journey: `script BRELOVKA CISTOMAT [more]`, or with the two
     programs given as (brelovka, cistomat) `script [more]`; the exit status is
     0 for a pass, 77 for a skip, 1 for a failure."""
@@ -941,11 +1226,11 @@ def run(name, journey, extra_args=0, programs=None):
             print("usage: %s brelovka cistomat%s" % (sys.argv[0], " ..." if extra_args else ""), file=sys.stderr)
             sys.exit(2)
         programs, more = sys.argv[1:3], sys.argv[3:]
-    else:
+    elif more is None:
         more = sys.argv[1:]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:
-        j = Journey(name, *programs)
+        j = Journey(name, *programs, site=site)
     except Failure as e:
         print("FAIL: %s" % e, file=sys.stderr)
         sys.exit(1)

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page around the game: the picture fitted to the page, the keys kept
+// from scrolling it, the error box as a dialog in the page, the data folder's
+// lock, and the page that says the game has ended. The game's program (its
+// web seams) calls BrelovkaPage; what the page shows is said in the player's
+// language, chosen as the game chooses it.
+"use strict";
+
+var BrelovkaPage = (function () {
+  var TEXTS = {
+    cs: {
+      ended: "Hra skončila.",
+      again: "Hrát znovu",
+      failed: "Hru se nepodařilo spustit.",
+    },
+    en: {
+      ended: "The game has ended.",
+      again: "Play again",
+      failed: "The game could not be started.",
+    },
+  };
+
+  // ?lang=cs or ?lang=en first, as --lang; else the browser's first language:
+  // Czech for Czech, English for anything else.
+  function language() {
+    var asked = new URLSearchParams(location.search).get("lang");
+    if (asked === "cs" || asked === "en") return asked;
+    var first = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    return /^cs(-|$)/i.test(first) ? "cs" : "en";
+  }
+
+  var page = {
+    language: language(),
+    // loading, running, ended or failed: what the page is doing now, also
+    // on the root element's data-brelovka (tests wait for it).
+    state: "",
+    // Frames the game has presented.
+    frames: 0,
+    // Whether this page holds the data folder's lock.
+    holdsLock: false,
+  };
+  var texts = TEXTS[page.language];
+
+  function element(id) {
+    return document.getElementById(id);
+  }
+
+  function setState(state) {
+    page.state = state;
+    document.documentElement.dataset.brelovka = state;
+  }
+
+  // ------------------------------------------------------------ the picture
+
+  // The largest size of the game's proportions that the page holds, in
+  // device pixels, so that a whole multiple is exactly one.
+  function fit() {
+    var stage = element("stage");
+    var canvas = element("canvas");
+    var ratio = window.devicePixelRatio || 1;
+    var scale = Math.min((stage.clientWidth * ratio) / 640, (stage.clientHeight * ratio) / 480);
+    canvas.style.width = (640 * scale) / ratio + "px";
+    canvas.style.height = (480 * scale) / ratio + "px";
+  }
+
+  // ------------------------------------------------------------ the keys
+
+  // Keys that a page scrolls with or moves the focus with: the game's own.
+  var GAME_KEYS = {
+    ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, " ": 1, Spacebar: 1, Enter: 1,
+    PageUp: 1, PageDown: 1, Home: 1, End: 1, Tab: 1,
+  };
+
+  function onKey(event) {
+    if (boxes.length) {
+      // The box is modal: its keys are its own, and none reaches the game.
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (event.type === "keydown" && (event.key === "Enter" || event.key === " " || event.key === "Escape"))
+        closeBox();
+      return;
+    }
+    if (page.state !== "running" && page.state !== "loading") return; // the page's own buttons
+    if (GAME_KEYS[event.key] && !event.ctrlKey && !event.metaKey) event.preventDefault();
+  }
+
+  // ------------------------------------------------------------ the error box
+
+  // The boxes asked for, the one shown first; a box asked for while one is
+  // shown comes after it.
+  var boxes = [];
+
+  function showBox() {
+    var box = element("box");
+    element("box-caption").textContent = boxes[0].caption;
+    element("box-text").textContent = boxes[0].text;
+    if (!box.open) box.showModal();
+    element("box-ok").focus();
+  }
+
+  function closeBox() {
+    if (!boxes.length) return;
+    boxes.shift();
+    if (boxes.length) {
+      showBox();
+      return;
+    }
+    element("box").close();
+    if (page.state === "running") element("canvas").focus();
+  }
+
+  // Shows a modal error box with the caption, the text and an OK button.
+  page.errorBox = function (caption, text) {
+    boxes.push({ caption: String(caption), text: String(text) });
+    if (boxes.length === 1) showBox();
+  };
+  // Whether an error box is still shown (the game holds its loop meanwhile).
+  page.errorBoxOpen = function () {
+    return boxes.length > 0;
+  };
+
+  // ------------------------------------------------------------ the game
+
+  // Called by the game after each frame it has presented.
+  page.presented = function () {
+    page.frames += 1;
+  };
+
+  // The game has ended: the page says so, with a way to start it again.
+  page.ended = function () {
+    setState("ended");
+    element("stage").hidden = true;
+    element("ended-text").textContent = texts.ended;
+    var again = element("again");
+    again.textContent = texts.again;
+    element("ended").hidden = false;
+    if (!boxes.length) again.focus();
+  };
+
+  function failed(what) {
+    if (page.state === "ended" || page.state === "failed") return;
+    setState("failed");
+    element("stage").hidden = true;
+    var notice = element("notice");
+    notice.textContent = texts.failed + (what ? " (" + what + ")" : "");
+    notice.hidden = false;
+  }
+  page.failed = failed;
+
+  // One copy of the game per data folder: the page's IndexedDB on this site.
+  // The lock is held for as long as the page lives; a page that cannot have
+  // it starts the game all the same, which then says in its own words that
+  // it already runs, and changes nothing.
+  var LOCK = "brelovka data folder";
+
+  function withLock(then) {
+    if (!navigator.locks) {
+      // No Web Locks (an address that is neither https nor localhost): the
+      // page is then taken to be the only one.
+      page.holdsLock = true;
+      then();
+      return;
+    }
+    navigator.locks
+      .request(LOCK, { ifAvailable: true }, function (lock) {
+        page.holdsLock = lock !== null;
+        then();
+        if (lock) return new Promise(function () {});
+        return null;
+      })
+      .catch(function (e) {
+        failed(String(e));
+      });
+  }
+
+  // Starts the page: fits the picture, then loads the game's program once the
+  // lock is settled.
+  page.start = function (script) {
+    document.documentElement.lang = page.language;
+    setState("loading");
+    window.addEventListener("keydown", onKey, true);
+    window.addEventListener("keyup", onKey, true);
+    window.addEventListener("keypress", onKey, true);
+    window.addEventListener("resize", fit);
+    element("box-ok").addEventListener("click", closeBox);
+    element("box").addEventListener("cancel", function (event) {
+      event.preventDefault();
+      closeBox();
+    });
+    element("again").addEventListener("click", function () {
+      location.reload();
+    });
+    fit();
+    var canvas = element("canvas");
+    canvas.addEventListener("contextmenu", function (event) {
+      event.preventDefault();
+    });
+    window.Module = {
+      canvas: canvas,
+      print: function (line) {
+        console.log(line);
+      },
+      printErr: function (line) {
+        console.warn(line);
+      },
+      onRuntimeInitialized: function () {
+        setState("running");
+        canvas.focus();
+      },
+      onAbort: function (what) {
+        failed(String(what));
+      },
+    };
+    withLock(function () {
+      var tag = document.createElement("script");
+      tag.src = script;
+      tag.onerror = function () {
+        failed(script);
+      };
+      document.body.appendChild(tag);
+    });
+  };
+
+  return page;
+})();
