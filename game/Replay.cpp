@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <variant>
 
 namespace {
 
 constexpr char kMagic[8] = {'B', 'R', 'L', 'R', 'E', 'P', 'L', 'Y'};
-constexpr uint16_t kFormatVersion = 1;
 constexpr size_t kMaxVersionText = 32;
 constexpr char kEnd = 'E';
 
@@ -100,6 +100,33 @@ private:
     size_t left_;
 };
 
+// The fields of the starting state in the order that each format version
+// writes them, frozen with the version (docs/replay-format.md): a field added
+// to GameState goes into the layout of a new version, never into one that
+// replays have been written in, so that every replay ever kept stays readable.
+constexpr GameStateMember kStartOfFormat1[] = {
+    &GameState::GradeSum,   &GameState::GradesCaught, &GameState::GradeY,       &GameState::TeacherX,
+    &GameState::PlayerX,    &GameState::ShotY,        &GameState::ShotX,        &GameState::BlastX,
+    &GameState::BlastY,     &GameState::FivesCaught,  &GameState::Missed,       &GameState::PlayerMaxX,
+    &GameState::GradeIndex, &GameState::TeacherIndex, &GameState::StudentIndex, &GameState::ShotDown,
+    &GameState::Speed,      &GameState::Score,        &GameState::PlayerY,      &GameState::Average,
+    &GameState::ShotFlying, &GameState::BlastFrame,
+};
+
+struct StartLayout {
+    const GameStateMember* Fields;
+    size_t Count;
+    const GameStateMember* begin() const { return Fields; }
+    const GameStateMember* end() const { return Fields + Count; }
+};
+
+// Indexed by format version, from 1.
+constexpr StartLayout kStartLayouts[] = {
+    {nullptr, 0},
+    {kStartOfFormat1, std::size(kStartOfFormat1)},
+};
+static_assert(std::size(kStartLayouts) == kReplayFormatVersion + 1u, "every format version has its start's layout");
+
 uint8_t Flag(Reader& in, const char* what)
 {
     const uint8_t v = in.U8(what);
@@ -132,19 +159,28 @@ bool operator==(const ReplayResult& a, const ReplayResult& b)
            a.Missed == b.Missed && a.Ticks == b.Ticks;
 }
 
-std::vector<uint8_t> EncodeReplay(const Replay& replay)
+bool ReplayStartHas(uint16_t format, GameStateMember member)
 {
+    if (format < 1 || format > kReplayFormatVersion) return false;
+    for (const GameStateMember& field : kStartLayouts[format])
+        if (field == member) return true;
+    return false;
+}
+
+std::vector<uint8_t> EncodeReplay(const Replay& replay, uint16_t format)
+{
+    if (format < 1 || format > kReplayFormatVersion) throw EReplayFormat("no replay format " + std::to_string(format));
     Writer w;
     w.Bytes(kMagic, sizeof kMagic);
-    w.U16(kFormatVersion);
+    w.U16(format);
     const std::string version = replay.GameVersion.substr(0, kMaxVersionText);
     w.U8(uint8_t(version.size()));
     w.Bytes(version.data(), version.size());
 
     const ReplayStart& s = replay.Start;
     w.U8(s.Origin);
-    for (const GameStateField& field : GameStateFields)
-        std::visit([&](auto member) { w.Put(s.*member); }, field.Member);
+    for (const GameStateMember& field : kStartLayouts[format])
+        std::visit([&](auto member) { w.Put(s.*member); }, field);
     w.U64(s.Generator.State);
     w.U64(s.Generator.Stream);
     w.U64(s.Generator.Draws);
@@ -185,9 +221,9 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
     if (size > kMaxReplayBytes) throw EReplayFormat("the replay is too big");
     Reader in(data + sizeof kMagic, size - sizeof kMagic);
     const uint16_t format = in.U16("its header");
-    if (format != kFormatVersion)
+    if (format < 1 || format > kReplayFormatVersion)
         throw EReplayFormat("the replay's format " + std::to_string(format) + " is not known (this game reads " +
-                            std::to_string(kFormatVersion) + ")");
+                            (kReplayFormatVersion == 1 ? "1" : "1 to " + std::to_string(kReplayFormatVersion)) + ")");
 
     Replay replay;
     const uint8_t versionLength = in.U8("its header");
@@ -201,8 +237,8 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
     ReplayStart& s = replay.Start;
     s.Origin = in.U8(start);
     if (s.Origin >= kReplayOrigins) throw EReplayFormat("the replay has a bad origin");
-    for (const GameStateField& field : GameStateFields)
-        std::visit([&](auto member) { in.Get(s.*member); }, field.Member);
+    for (const GameStateMember& field : kStartLayouts[format])
+        std::visit([&](auto member) { in.Get(s.*member); }, field);
     s.Generator.State = in.U64(start);
     s.Generator.Stream = in.U64(start);
     s.Generator.Draws = in.U64(start);

@@ -75,8 +75,16 @@ public:
     bool NotAReplay;
 };
 
-std::vector<uint8_t> EncodeReplay(const Replay& replay);
-// Throws EReplayFormat for anything that is not a well-formed replay.
+// The format version that the game writes; it reads every one from 1 up to it.
+constexpr uint16_t kReplayFormatVersion = 1;
+// Whether a format version's start holds that field of the game state.
+bool ReplayStartHas(uint16_t format, GameStateMember member);
+
+// The replay in the layout of `format` (the one the game writes, unless a
+// test asks for an earlier one).
+std::vector<uint8_t> EncodeReplay(const Replay& replay, uint16_t format = kReplayFormatVersion);
+// Throws EReplayFormat for anything that is not a well-formed replay of a
+// format version from 1 to kReplayFormatVersion.
 Replay DecodeReplay(const uint8_t* data, size_t size);
 
 // Reads a replay file (any regular file that may be read; at most

@@ -86,14 +86,15 @@ bool Same(const ReplayRecord& a, const ReplayRecord& b)
            a.Score == b.Score && a.Draws == b.Draws;
 }
 
-TEST(ReplayFormat, WritesThePinnedBytes) { EXPECT_EQ(EncodeReplay(PinnedReplay()), kPinned); }
+// kPinned is format 1, written and read as long as the game reads that format.
+TEST(ReplayFormat, WritesThePinnedBytes) { EXPECT_EQ(EncodeReplay(PinnedReplay(), 1), kPinned); }
 
 TEST(ReplayFormat, ReadsThePinnedBytes)
 {
     const Replay r = DecodeReplay(kPinned.data(), kPinned.size());
     const Replay e = PinnedReplay();
     EXPECT_EQ(r.GameVersion, "1.2.3");
-    EXPECT_EQ(EncodeReplay(r), kPinned);
+    EXPECT_EQ(EncodeReplay(r, 1), kPinned);
     // Field by field too, so that a reader and writer wrong alike do not pass.
     EXPECT_EQ(r.Start.Origin, ReplayLoadedGame);
     EXPECT_EQ(r.Start.ShotY, -4);
@@ -112,6 +113,39 @@ TEST(ReplayFormat, ReadsThePinnedBytes)
     EXPECT_EQ(r.Result.Ticks, 302u);
 }
 
+// A game recorded in format 1 (tests/game/fixtures/replay/format-1.rpl, kept
+// as it was written, never remade): read, played to its recorded result, and
+// written in format 1 to the same bytes, whatever the format the game writes.
+TEST(ReplayFormat, AGameRecordedInFormat1VerifiesToItsResult)
+{
+    const Bytes file = ReadBytes(BRELOVKA_FIXTURES_DIR "/replay/format-1.rpl");
+    ASSERT_EQ(file.size(), 2083u);
+    ASSERT_EQ(file[8] | file[9] << 8, 1);
+    const Replay r = DecodeReplay(file.data(), file.size());
+    EXPECT_EQ(r.GameVersion, "1.0.0");
+    // The start as its bytes say: Speed at 16 + 57, PlayerY at 16 + 63.
+    EXPECT_EQ(r.Start.Speed, 3);
+    EXPECT_EQ(r.Start.PlayerY, 382);
+    const ReplayCheck played = CheckReplay(r);
+    EXPECT_EQ(played.Mismatch, "");
+    // The result the file recorded, as brelovka --verify printed it when it was made.
+    EXPECT_TRUE(played.Played.Finished);
+    EXPECT_EQ(played.Played.Score, 38400);
+    EXPECT_EQ(played.Played.Caught, 53);
+    EXPECT_EQ(played.Played.ShotDown, 31);
+    EXPECT_EQ(played.Played.Missed, 15);
+    EXPECT_EQ(played.Played.Ticks, 7729u);
+    EXPECT_EQ(EncodeReplay(r, 1), file);
+}
+
+// A field of the game state that the written start does not hold would be
+// lost from every replay: a new field needs a new format version.
+TEST(ReplayFormat, TheWrittenStartHoldsEveryFieldOfTheGameState)
+{
+    for (const GameStateField& field : GameStateFields)
+        EXPECT_TRUE(ReplayStartHas(kReplayFormatVersion, field.Member)) << field.Name;
+}
+
 TEST(ReplayFormat, RefusesWhatIsNotAWellFormedReplay)
 {
     // Offsets into kPinned: the start at 16, the records at 117, the result at 149.
@@ -127,6 +161,7 @@ TEST(ReplayFormat, RefusesWhatIsNotAWellFormedReplay)
     const Case cases[] = {
         {"empty", [](Bytes& b) { b.clear(); }, true, "not a replay"},
         {"another magic", at(7, {'Z'}), true, "not a replay"},
+        {"format 0", at(8, {0}), false, "format 0 is not known"},
         {"format 2", at(8, {2}), false, "format 2 is not known"},
         {"no game version", at(10, {0}), false, "game version"},
         {"game version too long", at(10, {33}), false, "game version"},
