@@ -15,6 +15,7 @@ TEST_PACKAGES=(
   chromium
   clang libclang-rt-dev
   wine wine64 mingw-w64 nsis
+  emscripten nodejs fonts-dejavu-core chromium python3-websocket
 )
 install_packages "$BUILD/packages.ok" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -104,6 +105,21 @@ if deps=$("$ROOT/dist/windows/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ];
   fi
 else
   echo "windows: the libraries for Windows could not be built (dist/windows/deps.sh)"
+  failed=$((failed + 1))
+  status=1
+fi
+
+# The web build: the game built for wasm with Debian's emscripten against the
+# libraries that dist/web/deps.sh builds from Debian's sources (cached outside
+# the clone). Under node: every replay checked against the Linux build's
+# lines, and the tests of the shared code and the web seams.
+web="$ROOT/build-web"
+if deps=$("$ROOT/dist/web/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ]; then
+  build "$web" -DCMAKE_TOOLCHAIN_FILE="$ROOT/dist/web/toolchain.cmake" -DBRELOVKA_WEB_DEPS="$deps" \
+    -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=ON -DBRELOVKA_LINUX_PROGRAM="$BUILD/brelovka"
+  run_ctest "$web"
+else
+  echo "web: the libraries for the web could not be built (dist/web/deps.sh)"
   failed=$((failed + 1))
   status=1
 fi

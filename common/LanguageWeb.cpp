@@ -65,7 +65,8 @@ std::string SystemLanguage(const std::vector<std::string>& available)
         });
     }
     const std::string first = browser.substr(0, browser.find(','));
-    const bool czech = first.compare(0, 2, "cs") == 0 && (first.size() == 2 || first[2] == '-');
+    // A browser that names no language gets the game's own, as no locale does.
+    const bool czech = first.empty() || (first.compare(0, 2, "cs") == 0 && (first.size() == 2 || first[2] == '-'));
     if (czech || available.size() < 2) return OwnLanguage;
     for (const std::string& language : available)
         if (language == "en") return language;

@@ -75,8 +75,12 @@ TRandomGenerator& SoundGenerator()
 
 void Randomize()
 {
+    // The clock may tell only milliseconds (the browser's does): each call
+    // also counts, so two calls within one tick still seed apart.
+    static uint64_t calls = 0;
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    const auto ticks = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
+                       ++calls * 0x9E3779B97F4A7C15ull;
     GameGenerator().Seed(ticks, kGameStream);
     SoundGenerator().Seed(ticks, kSoundStream);
 }
