@@ -73,3 +73,6 @@ void RemoveFile(const std::string& path, bool missingIsFine = false);
 // Flushes a folder's entries to the disk (nothing to do where the system has
 // no such thing: Windows writes a replacement through with the file).
 void FlushFolder(const std::string& folder);
+// For tests: called with the folder each time FlushFolder has flushed one.
+using FolderFlushHook = void (*)(const std::string& folder);
+void SetFolderFlushHook(FolderFlushHook hook);

@@ -219,6 +219,12 @@ void RemoveFile(const std::string& path, bool missingIsFine)
     if (unlink(path.c_str()) != 0 && !(missingIsFine && errno == ENOENT)) throw InOutErrorFromErrno(errno);
 }
 
+namespace {
+FolderFlushHook flushHook = nullptr;
+} // namespace
+
+void SetFolderFlushHook(FolderFlushHook hook) { flushHook = hook; }
+
 void FlushFolder(const std::string& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -227,4 +233,5 @@ void FlushFolder(const std::string& folder)
     int err = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
     close(fd);
     if (err != 0) throw InOutErrorFromErrno(err);
+    if (flushHook) flushHook(folder);
 }

@@ -283,4 +283,13 @@ void RemoveFile(const std::string& path, bool missingIsFine)
     throw LastError();
 }
 
-void FlushFolder(const std::string&) {}
+namespace {
+FolderFlushHook flushHook = nullptr;
+} // namespace
+
+void SetFolderFlushHook(FolderFlushHook hook) { flushHook = hook; }
+
+void FlushFolder(const std::string& folder)
+{
+    if (flushHook) flushHook(folder);
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "common/Files.h"
 #include "common/IntentRecord.h"
 
 namespace {
@@ -151,6 +152,46 @@ TEST_F(IntentRecordTest, FailureBeforeTheRecordIsCompleteLeavesTheTargetsAndNoLe
     EXPECT_EQ(ReadBytes("a.sav"), Bytes{0xA0});
     EXPECT_EQ(ReadBytes("b.sav"), Bytes{0xB0});
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.sav", "b.sav", "group.intent"}));
+}
+
+// What a commit does, in order: its steps and each flush of a folder.
+std::vector<std::string> commitLog;
+void LogStep(const char* step) { commitLog.push_back(step); }
+void LogFlush(const std::string& folder) { commitLog.push_back("flush " + folder); }
+
+// The renames are on the disk before the record goes: the folder is flushed
+// after the last rename, and again once the record is removed.
+TEST_F(IntentRecordTest, TheFolderIsFlushedAfterTheRenamesAndAfterTheRecordsRemoval)
+{
+    commitLog.clear();
+    SetCommitStepHook(LogStep);
+    SetFolderFlushHook(LogFlush);
+    {
+        RecordWriter a("a.sav", 1), b("b.sav", 1);
+        const uint8_t one = 1;
+        a.Write(&one);
+        b.Write(&one);
+        CommitTogether("group.intent", {&a, &b});
+    }
+    SetCommitStepHook(nullptr);
+    SetFolderFlushHook(nullptr);
+    auto at = [](const std::string& entry) {
+        return std::find(commitLog.begin(), commitLog.end(), entry) - commitLog.begin();
+    };
+    const auto flushes = std::count_if(commitLog.begin(), commitLog.end(),
+                                       [](const std::string& e) { return e.rfind("flush ", 0) == 0; });
+    ASSERT_LT(at("renamed 2"), long(commitLog.size()));
+    ASSERT_LT(at("record removed"), long(commitLog.size()));
+    // Between the last rename and the record's removal, a flush of this folder.
+    const auto afterRenames = std::find_if(commitLog.begin() + at("renamed 2"), commitLog.end(),
+                                           [](const std::string& e) { return e.rfind("flush ", 0) == 0; });
+    ASSERT_NE(afterRenames, commitLog.end());
+    EXPECT_LT(afterRenames - commitLog.begin(), at("record removed"));
+    EXPECT_EQ(*afterRenames, "flush .");
+    // And one after the removal.
+    EXPECT_EQ(commitLog.back(), "flush .");
+    EXPECT_GE(flushes, 2);
+    EXPECT_EQ(ReadBytes("a.sav"), Bytes{1});
 }
 
 } // namespace

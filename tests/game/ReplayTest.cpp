@@ -138,6 +138,41 @@ TEST(ReplayFormat, AGameRecordedInFormat1VerifiesToItsResult)
     EXPECT_EQ(EncodeReplay(r, 1), file);
 }
 
+// A check value holds the score and the generator's draws; either differing
+// is a difference, named by its tick.
+TEST(ReplayFormat, ACheckValueWithOtherDrawsIsADifference)
+{
+    const Bytes file = ReadBytes(BRELOVKA_FIXTURES_DIR "/replay/format-1.rpl");
+    Replay r = DecodeReplay(file.data(), file.size());
+    ReplayRecord* check = nullptr;
+    for (ReplayRecord& rec : r.Records)
+        if (rec.Type == ReplayRecord::Check && rec.Ticks == 600) check = &rec;
+    ASSERT_NE(check, nullptr);
+    check->Draws += 1;
+    EXPECT_EQ(CheckReplay(r).Mismatch.substr(0, 10), "tick 600: ");
+}
+
+// A recording stops at the most ticks a replay may hold: that many are
+// kept and read back, one more is no replay.
+TEST(ReplayRecorderLimit, KeepsTheMostTicksAReplayHoldsAndNotOneMore)
+{
+    for (const uint32_t ticks : {kMaxReplayTicks, kMaxReplayTicks + 1}) {
+        SCOPED_TRACE(ticks);
+        ReplayRecorder recorder;
+        ReplayStart start;
+        start.Speed = 1;
+        recorder.Begin(start, "1.0.0");
+        for (uint32_t i = 0; i < ticks; ++i) recorder.Tick(0);
+        Replay kept;
+        const bool finished = recorder.Finish(ResultOf(start, false, 0), kept);
+        EXPECT_EQ(finished, ticks == kMaxReplayTicks);
+        if (!finished) continue;
+        EXPECT_EQ(kept.Result.Ticks, kMaxReplayTicks);
+        const std::vector<uint8_t> bytes = EncodeReplay(kept);
+        EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size()).Result.Ticks, kMaxReplayTicks);
+    }
+}
+
 // A field of the game state that the written start does not hold would be
 // lost from every replay: a new field needs a new format version.
 TEST(ReplayFormat, TheWrittenStartHoldsEveryFieldOfTheGameState)
