@@ -49,6 +49,24 @@ protected:
     std::string Here() { return fs::current_path().string(); }
 };
 
+// A folder of the player's is a real folder that the player owns: another
+// user's folder, a link to a folder of the player's or a file is none.
+TEST_F(DataFolderTest, AnOwnFolderIsAFolderThePlayerOwns)
+{
+    ASSERT_EQ(mkdir("mine", 0755), 0);
+    ASSERT_EQ(symlink("mine", "link"), 0);
+    WriteBytes("file", {1});
+    EXPECT_TRUE(IsOwnFolder("mine"));
+    EXPECT_FALSE(IsOwnFolder("link"));
+    EXPECT_FALSE(IsOwnFolder("file"));
+    EXPECT_FALSE(IsOwnFolder("missing"));
+    // Only root can give a folder away to test the owner.
+    if (geteuid() != 0) GTEST_SKIP() << "not root: no folder of another user to make";
+    ASSERT_EQ(mkdir("theirs", 0777), 0);
+    ASSERT_EQ(chown("theirs", 65534, 65534), 0);
+    EXPECT_FALSE(IsOwnFolder("theirs"));
+}
+
 TEST_F(DataFolderTest, ChoosesTheOptionThenXdgDataHomeThenHome)
 {
     struct Case {

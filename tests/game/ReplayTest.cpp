@@ -558,6 +558,26 @@ TEST_F(ReplayTest, KeepsTheLastGameAndOneReplayPerTopFiveEntry)
     EXPECT_EQ(FolderEntries("replays").size(), 7u);
 }
 
+// A symbolic link that bears the name of a replay of the game's, of an entry
+// no longer in the top five, is the player's: the sweep leaves it and what it
+// points to.
+TEST_F(ReplayFile, ALinkNamedLikeAKeptReplayStays)
+{
+    TopListEntry gone{};
+    gone.StudentIndex = 3;
+    gone.Score = 100;
+    std::filesystem::create_directory("replays");
+    WriteBytes("mine.rpl", {7});
+    const std::string link = ReplayFileOfEntry(gone);
+    std::filesystem::create_symlink("../mine.rpl", link);
+    KeepFinishedReplay(kPinned, TTopList{});
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0) << link << " was removed";
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes("mine.rpl"), Bytes{7});
+    EXPECT_EQ(ReadBytes(LastReplayFile()), kPinned);
+}
+
 // The names the game gives its files in the replays folder, and names it does
 // not, which it never removes.
 TEST(ReplayNames, OnlyTheGamesOwn)
