@@ -10,6 +10,7 @@
 #include "platform/Forms.h"
 #include "platform/PictureLoader.h"
 #include "platform/SdlInternal.h"
+#include "platform/Text.h"
 #include "platform/Timers.h"
 
 #include <SDL.h>
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -232,6 +234,28 @@ TEST_F(PlatformTest, TextLandsInItsCellInItsColour)
     draw.Fill(RGB(0, 255, 0));
     canvas.TextOut(0, 0, "i");
     EXPECT_EQ(draw.Pixel(30, 8), Rgb565(RGB(0, 255, 0)));
+}
+
+// The rendered strings are kept for the next frames, but never more than a
+// megabyte of them, however many different strings a long session shows.
+TEST_F(PlatformTest, TheTextCacheStaysWithinAMegabyte)
+{
+    TCanvas& canvas = draw.Canvas();
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Size = 24;
+    size_t most = 0, drawnBytes = 0;
+    for (int i = 0; i < 200; ++i) {
+        const size_t before = CanvasTextCacheSize().Bytes;
+        canvas.TextOut(0, 0, "Score of the game number " + std::to_string(i));
+        const TextCacheSize now = CanvasTextCacheSize();
+        if (now.Bytes > before) drawnBytes += now.Bytes - before;
+        most = std::max(most, now.Bytes);
+        EXPECT_LE(now.Bytes, size_t(1) << 20) << "after " << i + 1 << " texts";
+        EXPECT_GE(now.Texts, 1u);
+    }
+    canvas.Release();
+    EXPECT_GT(drawnBytes, size_t(2) << 20); // the strings drawn would fill two megabytes and more
+    EXPECT_GT(most, size_t(1) << 19);        // and the cache did keep them, up to its limit
 }
 
 TEST_F(PlatformTest, FrameRectDrawsOnlyTheEdgesInTheBrushColour)
