@@ -52,8 +52,8 @@ run_ctest "$ROOT/build-asan"
 if command -v clang++ >/dev/null; then
   fuzz="$ROOT/build-fuzz"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$fuzz" -DBRELOVKA_FUZZ=ON -DBRELOVKA_TESTS=OFF -DBRELOVKA_BENCH=OFF >/dev/null
-  cmake --build "$fuzz" -j"$(nproc)" --target fuzz_toplist fuzz_savedgame fuzz_settings fuzz_picture fuzz_replay
-  for target in toplist savedgame settings picture replay; do
+  cmake --build "$fuzz" -j"$(nproc)" --target fuzz_toplist fuzz_savedgame fuzz_settings fuzz_picture fuzz_replay fuzz_preferences
+  for target in toplist savedgame settings picture replay preferences; do
     mkdir -p "$fuzz/corpus/$target" "$fuzz/crashes/$target"
     if "$fuzz/fuzz/fuzz_$target" -max_total_time="${FUZZ_SECONDS:-30}" -malloc_limit_mb=64 -print_final_stats=1 \
          -artifact_prefix="$fuzz/crashes/$target/" "$fuzz/corpus/$target" "$ROOT/fuzz/corpus/$target" \

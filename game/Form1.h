@@ -79,6 +79,13 @@ public:
     // defaults of its own settings (Settings.InMemory), the other file's
     // values stay; the first failure, to be said once the menu is up.
     std::exception_ptr ReadSettingsAtStart();
+    // brelovka.ini: read at the start (its failure or damage, to be said),
+    // written whole at every change on the settings page.
+    std::exception_ptr ReadPreferencesAtStart();
+    void WritePreferences();
+    // The settings page and the page on how to play.
+    void PaintSettingsPage();
+    void PaintHelp();
     void UlozTopList();
     // The game loop's timer: a tick, its frame, and the game's end.
     void TimerTimer(int LagCount);
@@ -119,6 +126,10 @@ private:
     bool OptionsKey(uint16_t Key);
     bool StudentChoiceKey(uint16_t Key);
     void MainMenuKey(uint16_t Key);
+    bool SettingsPageKey(uint16_t Key);
+    // A key for the action the settings page waits for.
+    void BindingKey(uint16_t Key, TShiftState Shift);
+    void EndBinding();
     void EscKey();
     // The cursor rules of the three menus (game/Menus.h).
     void CursorDown(const Menu& menu);

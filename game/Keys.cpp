@@ -2,14 +2,16 @@
 // The keyboard: menu sounds, the menu cursors, the carousel, the options,
 // suspending and continuing a game, the top list, the display mode and closing.
 #include "assets/Catalogue.h"
+#include "common/Texts.h"
 #include "game/Form1.h"
 #include "game/Menus.h"
 #include "game/ReplayFiles.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxSpeed = 15;
-constexpr uint16_t kPauseKey = 'P';
 
 // One up from 15 is 1, and one down from 1 is 15. A speed out of range, read
 // from an edited file, steps up to 1 (65535 too) and down to 15.
@@ -72,6 +74,11 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
         WatchKey(Key, Shift);
         return;
     }
+    // The settings page waiting for an action's key takes every key.
+    if (View.Screen == ScreenSettings && View.Binding >= 0) {
+        BindingKey(Key, Shift);
+        return;
+    }
     // Alt+Enter switches the display and paints the screen again, nothing
     // more: no entry is chosen, no setting written, no sound played.
     if ((Shift & ssAlt) && Key == VK_RETURN) {
@@ -96,7 +103,8 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
 
     // The pause key stops a running game where it stands, as a focus loss
     // does; a key, the pause key too, goes on.
-    if (!View.Paused && key == kPauseKey && View.Screen == ScreenPlaying && Timer.Enabled()) {
+    if (!View.Paused && Settings.Prefs.Keys.ActionOf(key) == ActionPause && View.Screen == ScreenPlaying &&
+        Timer.Enabled()) {
         PauseGame();
         return;
     }
@@ -125,6 +133,19 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
         if (key >= '1' && key <= '5') WatchKeptReplay(ReplayFileOfEntry(TopList[size_t(key - '1')]));
         if (key == '0') WatchKeptReplay(LastReplayFile());
     }
+    // Tab (the gamepad's X) on the options screen: the settings page, the
+    // options' files left alone. F1 or H (Y) on the main menu: how to play.
+    if (View.Screen == ScreenOptions && key == VK_TAB) {
+        OpenMenu(kSettingsPage);
+        PaintSettingsPage();
+        return;
+    }
+    if (View.Screen == ScreenMainMenu && (key == VK_F1 || key == 'H')) {
+        View.Screen = ScreenHelp;
+        PaintHelp();
+        return;
+    }
+    if (View.Screen == ScreenSettings && SettingsPageKey(key)) return;
     if (View.Screen == ScreenOptions && OptionsKey(key)) return;
     if (View.Screen == ScreenStudentChoice && StudentChoiceKey(key)) return;
     if (View.Screen == ScreenMainMenu) MainMenuKey(key);
@@ -178,6 +199,12 @@ void TForm1::Redraw()
         break;
     case ScreenAuthor:
         scr5();
+        break;
+    case ScreenSettings:
+        PaintSettingsPage();
+        break;
+    case ScreenHelp:
+        PaintHelp();
         break;
     case ScreenPlaying:
         zobraz();
@@ -322,6 +349,7 @@ void TForm1::EscKey()
     case ScreenStudentChoice:
     case ScreenTopList:
     case ScreenAuthor:
+    case ScreenHelp:
         BackToMainMenu();
         break;
     case ScreenOptions:
@@ -335,4 +363,83 @@ void TForm1::EscKey()
         BackToMainMenu();
         break;
     }
+}
+
+bool TForm1::SettingsPageKey(uint16_t Key)
+{
+    View.Notice.clear();
+    MoveCursor(kSettingsPage, Key);
+    const int action = View.MenuItem - EntryFirstAction;
+    if (Key == VK_ESCAPE || (Key == VK_RETURN && View.MenuItem == EntryBackFromSettings)) {
+        OpenMenu(kOptions);
+        scr3();
+        return true;
+    }
+    if (View.MenuItem == EntryVolume && (Key == VK_LEFT || Key == VK_RIGHT)) {
+        int& volume = Settings.Prefs.Volume;
+        volume = std::clamp(volume + (Key == VK_RIGHT ? 1 : -1), 0, TDXSound::MaxVolume);
+        DXSound1.SetVolume(volume);
+        // Heard at once, at the new volume; sound off stays silent.
+        if (Settings.SoundOn) MenuWave.Items(Catalogue::Select).Play(false);
+        PaintSettingsPage();
+        WritePreferences();
+        return false;
+    }
+    if (Key == VK_RETURN && action >= 0 && action < GameActions) {
+        View.Binding = int8_t(action);
+        View.BindingKeys = 0;
+        View.BindingBefore = Settings.Prefs.Keys.Keys[size_t(action)];
+    }
+    if (Key == VK_RETURN && View.MenuItem == EntryResetKeys) {
+        Settings.Prefs.Keys = KeyBindings();
+        View.Notice = _("Klávesy jsou zase výchozí");
+        PaintSettingsPage();
+        WritePreferences();
+        return false;
+    }
+    PaintSettingsPage();
+    return false;
+}
+
+void TForm1::BindingKey(uint16_t Key, TShiftState Shift)
+{
+    MenuSound(Key);
+    std::array<uint16_t, 2>& keys = Settings.Prefs.Keys.Keys[size_t(View.Binding)];
+    const int owner = Settings.Prefs.Keys.ActionOf(Key);
+    if (Key == VK_ESCAPE) {
+        // Esc: the keys as they were.
+        keys = View.BindingBefore;
+        View.Notice.clear();
+        View.Binding = -1;
+        PaintSettingsPage();
+        return;
+    }
+    if (View.BindingKeys == 1 && ((Key == VK_RETURN && !(Shift & ssAlt)) || Key == keys[0])) {
+        EndBinding(); // one key is enough
+        return;
+    }
+    if (IsMenuKey(Key) || Key == VK_GAMEPAD_MENU) {
+        View.Notice = _("Esc, Enter, mezerník, Alt+Enter: klávesy menu");
+    } else if (KeyFileName(Key).empty()) {
+        View.Notice = _("Tuhle klávesu hra nepozná");
+    } else if (owner >= 0 && owner != View.Binding) {
+        View.Notice = Filled(_("%s už má akce %s"), {KeyShownName(Key), _(ActionTitle(owner))});
+    } else if (View.BindingKeys == 0) {
+        keys = {Key, 0};
+        View.BindingKeys = 1;
+        View.Notice = _("Můžeš přidat druhou klávesu, Enter: hotovo");
+    } else {
+        keys[1] = Key;
+        EndBinding();
+        return;
+    }
+    PaintSettingsPage();
+}
+
+void TForm1::EndBinding()
+{
+    View.Binding = -1;
+    View.Notice.clear();
+    PaintSettingsPage();
+    WritePreferences();
 }

@@ -15,6 +15,7 @@ struct Menu {
 inline constexpr Menu kMainMenu{ScreenMainMenu, 7, 68, 32};
 inline constexpr Menu kStudentChoice{ScreenStudentChoice, 2, 332, 32};
 inline constexpr Menu kOptions{ScreenOptions, 4, 145, 36};
+inline constexpr Menu kSettingsPage{ScreenSettings, 7, 126, 30};
 
 // The entries by number (MenuItem), per menu.
 enum MainMenuEntry : int8_t {
@@ -35,4 +36,10 @@ enum OptionsEntry : int8_t {
     EntryFullScreen = 2,
     EntrySpeed = 3,
     EntryBackFromOptions = 4,
+};
+enum SettingsPageEntry : int8_t {
+    EntryVolume = 1,
+    EntryFirstAction = 2, // then one entry per action, in their order
+    EntryResetKeys = 6,
+    EntryBackFromSettings = 7,
 };

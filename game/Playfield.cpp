@@ -95,10 +95,17 @@ void TForm1::EndGame()
 
 uint8_t TForm1::TickKeys()
 {
+    // The player's keys, and the gamepads' d-pad, stick and fire buttons,
+    // whatever the keys are: the tick sees only which actions are down.
+    auto held = [this](int action, uint16_t padKey) {
+        for (uint16_t vk : Settings.Prefs.Keys.Keys[size_t(action)])
+            if (vk != 0 && KeyboardKeyDown(vk)) return true;
+        return PadKeyDown(padKey);
+    };
     uint8_t down = 0;
-    if (GetAsyncKeyState(VK_LEFT) < 0) down |= TickLeft;
-    if (GetAsyncKeyState(VK_RIGHT) < 0) down |= TickRight;
-    if (GetAsyncKeyState(VK_UP) < 0) down |= TickUp;
+    if (held(ActionLeft, VK_LEFT)) down |= TickLeft;
+    if (held(ActionRight, VK_RIGHT)) down |= TickRight;
+    if (held(ActionFire, VK_UP)) down |= TickUp;
     View.HeldOver &= down; // let go: counts again from the next press
     const uint8_t keys = uint8_t(down & ~View.HeldOver);
     Replays.RecordKeys(keys);

@@ -4,7 +4,9 @@
 // paused, and the keys held over into a game.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 // Screen codes held in ScreenState::Screen.
 enum : int8_t {
@@ -14,6 +16,8 @@ enum : int8_t {
     ScreenOptions = 3,
     ScreenTopList = 4,
     ScreenAuthor = 5,
+    ScreenSettings = 6, // the volume and the game's keys, from the options screen
+    ScreenHelp = 7,     // how to play, from the main menu
     ScreenPlaying = 10,
 };
 
@@ -27,4 +31,10 @@ struct ScreenState {
     uint8_t HeldOver = 0;       // TickLeft/TickRight/TickUp bits: down when the game (re)started, not yet let go
     bool ShowingResult = false; // the top list is the one that ended a game
     int8_t EnteredRow = 0;      // the row (1 to 5) that game entered, 0 when none
+    // The settings page waiting for the keys of this action (-1: for none),
+    // how many it has had, and the action's keys before, for Esc.
+    int8_t Binding = -1;
+    int8_t BindingKeys = 0;
+    std::array<uint16_t, 2> BindingBefore{0, 0};
+    std::string Notice; // a line of the settings page or the top five, said once
 };

@@ -4,7 +4,9 @@
 #include "common/Texts.h"
 #include "game/Form1.h"
 #include "game/NumberFormat.h"
+#include "game/Menus.h"
 #include "game/ReplayFiles.h"
+#include "game/Scoring.h"
 
 #include <cstdio>
 #include <string>
@@ -39,7 +41,99 @@ void PaintNotice(TCanvas& canvas, int headingX, const std::string& heading, int 
     canvas.Brush.Style = bsClear;
 }
 
+// The paper of the options picture, and its inks.
+constexpr TColor kPaper = RGB(253, 251, 242);
+constexpr TColor kHeading = RGB(40, 70, 140);
+constexpr TColor kInk = RGB(25, 35, 85);
+constexpr TColor kRed = RGB(170, 30, 30);
+
+// The options picture with its words covered, a heading and a line of its
+// own on it; the canvas released.
+void BlankPage(TForm1& form, const std::string& heading, const std::string& line)
+{
+    form.DXDraw1.Fill(clBlack);
+    form.MenuList.Items(Catalogue::OptionsPicture).Draw(form.DXDraw1, 0, 0);
+    TCanvas& canvas = TextCanvas(form.DXDraw1);
+    canvas.Brush.Color = kPaper;
+    canvas.FillRect(95, 54, 600, 336);
+    canvas.Brush.Style = bsClear;
+    SetFont(canvas, kHeading, 24);
+    canvas.TextOut(150, 56, heading);
+    SetFont(canvas, kInk, 9);
+    canvas.TextOut(150, 100, line);
+    canvas.Release();
+}
+
 } // namespace
+
+void TForm1::PaintSettingsPage()
+{
+    BlankPage(*this, _("Zvuk a klávesy"), _("↑ ↓ výběr   ← → hlasitost   Enter změnit   Esc zpět"));
+    MenuList.Items(Catalogue::CursorBar).Draw(DXDraw1, 120, View.CursorY);
+    TCanvas& canvas = TextCanvas(DXDraw1);
+
+    const int volume = Settings.Prefs.Volume;
+    auto row = [&](int entry) { return kSettingsPage.FirstY + (entry - 1) * kSettingsPage.Step + 3; };
+    SetFont(canvas, kInk, 13);
+    canvas.TextOut(140, row(EntryVolume), _("Hlasitost"));
+    std::string bar;
+    for (int n = 1; n <= TDXSound::MaxVolume; ++n) bar += n <= volume ? "■" : "□";
+    canvas.TextOut(330, row(EntryVolume), bar + "  " + std::to_string(volume));
+    for (int a = 0; a < GameActions; ++a) {
+        canvas.TextOut(140, row(EntryFirstAction + a), _(ActionTitle(a)));
+        std::string keys = ShownKeys(Settings.Prefs.Keys, a);
+        if (View.Binding == a) keys = (View.BindingKeys == 0 ? std::string() : keys + " / ") + "…";
+        canvas.TextOut(330, row(EntryFirstAction + a), keys);
+    }
+    canvas.TextOut(140, row(EntryResetKeys), _("Výchozí klávesy"));
+    canvas.TextOut(140, row(EntryBackFromSettings), _("Zpět"));
+
+    SetFont(canvas, kRed, 11);
+    std::string notice = View.Notice;
+    if (notice.empty() && View.Binding >= 0)
+        notice = Filled(_("Stiskni klávesu pro akci %s, Esc: beze změny"), {_(ActionTitle(View.Binding))});
+    if (notice.empty() && !Settings.SoundOn) notice = _("Zvuk je vypnutý (Nastavení, Zvuk)");
+    canvas.TextOut(110, 342, notice);
+    canvas.Release();
+    DXDraw1.Flip();
+}
+
+void TForm1::PaintHelp()
+{
+    BlankPage(*this, _("Jak hrát"), _("Esc: zpět do menu"));
+    TCanvas& canvas = TextCanvas(DXDraw1);
+    SetFont(canvas, kInk, 10);
+    canvas.TextOut(110, 118, _("Chytej dobré známky a špatné sestřel raketou, než k tobě dopadnou."));
+    canvas.TextOut(110, 134, _("Každých 50 chycených známek hra zrychlí; po 15 propadlých skončí."));
+
+    SetFont(canvas, kHeading, 10);
+    canvas.TextOut(110, 158, _("Známka"));
+    canvas.TextOut(200, 158, _("chycená"));
+    canvas.TextOut(360, 158, _("sestřelená"));
+    SetFont(canvas, kInk, 10);
+    auto points = [](int32_t p) {
+        if (p == 0) return std::string("0");
+        return std::string(p > 0 ? "+" : "−") + std::to_string(p > 0 ? p : -p) + " × " + _("rychlost");
+    };
+    for (int g = 0; g < 5; ++g) {
+        const int y = 175 + 16 * g;
+        canvas.TextOut(130, y, std::to_string(g + 1));
+        canvas.TextOut(200, y, points(kCaughtScore[g]));
+        canvas.TextOut(360, y, points(kShotDownScore[g]));
+    }
+
+    SetFont(canvas, kHeading, 10);
+    canvas.TextOut(110, 262, _("Klávesy"));
+    SetFont(canvas, kInk, 10);
+    const KeyBindings& keys = Settings.Prefs.Keys;
+    canvas.TextOut(110, 279, Filled(_("%s vlevo, %s vpravo, %s výstřel, %s pauza"),
+                                    {ShownKeys(keys, ActionLeft), ShownKeys(keys, ActionRight),
+                                     ShownKeys(keys, ActionFire), ShownKeys(keys, ActionPause)}));
+    canvas.TextOut(110, 296, _("Esc přeruší hru, mezerník ukáže TOP 5"));
+    canvas.TextOut(110, 313, _("Klávesy a hlasitost: Nastavení, Tab"));
+    canvas.Release();
+    DXDraw1.Flip();
+}
 
 void TForm1::scr1()
 {
@@ -73,6 +167,8 @@ void TForm1::scr3()
     TCanvas& canvas = TextCanvas(DXDraw1);
     SetFont(canvas, clBlack, 18);
     canvas.TextOut(550, 220, std::to_string(Game.Speed));
+    SetFont(canvas, kInk, 10);
+    canvas.TextOut(140, 300, _("Tab: hlasitost a klávesy"));
     canvas.Release();
     DXDraw1.Flip();
 }
@@ -104,6 +200,7 @@ void TForm1::PaintTopList()
     SetFont(canvas, clYellow, 10);
     canvas.TextOut(450, 412, _("Záznam: 1–5, poslední hra 0"));
     canvas.TextOut(450, 430, _("Pro návrat zpět stiskni Esc"));
+    if (!View.Notice.empty()) canvas.TextOut(150, 430, View.Notice); // below the list, left of the hints
     SetFont(canvas, clYellow, 12);
     canvas.TextOut(440, 50, _("průměr"));
     canvas.TextOut(530, 50, _("score"));
@@ -168,7 +265,10 @@ void TForm1::zobraz()
     }
     if (Replays.ShowingDemo()) {
         canvas.Font.Color = clWhite;
-        canvas.TextOut(60, 440, _("← → pohyb   ↑ výstřel   Esc přerušit hru   mezerník TOP 5"));
+        const KeyBindings& keys = Settings.Prefs.Keys;
+        canvas.TextOut(60, 440,
+                       Filled(_("%s %s pohyb   %s výstřel   Esc přerušit hru   mezerník TOP 5"),
+                              {ShownKeys(keys, ActionLeft), ShownKeys(keys, ActionRight), ShownKeys(keys, ActionFire)}));
     }
     if (View.Paused)
         PaintNotice(canvas, 270, _(" PAUZA "), 130, _(" Pro pokračování stiskni klávesu, Esc přeruší hru "));

@@ -6,6 +6,7 @@
 #include "common/DataFolder.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
+#include "common/Texts.h"
 #include "game/Form1.h"
 
 namespace {
@@ -96,3 +97,26 @@ void TForm1::UlozNastaveni()
     speed.Commit();
     Settings.InMemory.Unread = false;
 }
+
+std::exception_ptr TForm1::ReadPreferencesAtStart()
+{
+    // A file that cannot be read, or damaged settings in it, are said once;
+    // meanwhile the defaults stand where the file gave nothing good.
+    std::exception_ptr failure;
+    try {
+        ReadPreferences read = ReadPreferencesFile(PreferencesFile);
+        Settings.Prefs = read.Values;
+        if (!read.Damaged.empty()) {
+            std::string names;
+            for (const std::string& name : read.Damaged) names += (names.empty() ? "" : ", ") + name;
+            throw Exception(Filled(R_("%s: damaged, so the defaults stand for: %s"),
+                                   {PreferencesFile, names}));
+        }
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    DXSound1.SetVolume(Settings.Prefs.Volume);
+    return failure;
+}
+
+void TForm1::WritePreferences() { WritePreferencesFile(PreferencesFile, Settings.Prefs); }

@@ -5,6 +5,8 @@
 // read. The files themselves are read and written in game/Settings.cpp.
 #pragma once
 
+#include "game/Preferences.h"
+
 #include <cstdint>
 
 // A one-byte boolean that keeps the byte it holds: any byte but 0 counts as
@@ -28,6 +30,8 @@ struct ByteBool {
 struct PlayerSettings {
     ByteBool SoundOn;
     ByteBool FullScreenOn;
+    // The settings page's: the volume and the keys (brelovka.ini).
+    Preferences Prefs;
     // The settings when a file of theirs could not be read at the start: the
     // intact file's values and the defaults of the damaged one's, then the
     // player's changes while they cannot be written. The files stay as they

@@ -4,6 +4,7 @@
 #include "assets/Embedded.h"
 #include "common/Exception.h"
 #include "common/Random.h"
+#include "game/Scoring.h"
 #include "platform/BitmapCheck.h"
 
 #include <string>
@@ -14,10 +15,6 @@ constexpr int kCatchesPerSpeedUp = 50;
 constexpr int kRocketWidth = 12;
 // A hit shows the blast's first frame; each tick after shows the next, down to 0.
 constexpr int8_t kBlastFrames = int8_t(Catalogue::BlastFrames.Count - 1);
-
-// Score changes per grade (GradeIndex 0 to 4), in multiples of Speed.
-constexpr int32_t kCaughtScore[5] = {200, 100, 0, -50, -100};
-constexpr int32_t kShotDownScore[5] = {-100, -50, 0, 100, 200};
 
 // Every sum of the tick is 32-bit and wraps around like the machine's
 // arithmetic, also for values brought in from an edited saved game.

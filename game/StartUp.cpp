@@ -47,7 +47,9 @@ void TForm1::FormCreate()
 
     // Settings that cannot be read are reported once the main menu is up;
     // the game goes on with the defaults meanwhile.
-    const std::exception_ptr settingsFailure = ReadSettingsAtStart();
+    std::exception_ptr settingsFailure = ReadSettingsAtStart();
+    if (const std::exception_ptr prefsFailure = ReadPreferencesAtStart(); !settingsFailure)
+        settingsFailure = prefsFailure;
     StartUpTimes::Ends("settings");
 
     SetDisplayMode(Settings.FullScreenOn);

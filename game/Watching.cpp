@@ -3,6 +3,7 @@
 // (from the command line, from the top five, or as the demo). What the
 // watching interrupts comes back as it was. --verify plays them without the
 // window (game/Verify.cpp).
+#include "common/Texts.h"
 #include "game/Form1.h"
 #include "game/ReplayFiles.h"
 
@@ -117,7 +118,13 @@ void TForm1::WatchKey(uint16_t Key, TShiftState Shift)
 
 void TForm1::WatchKeptReplay(const std::string& path)
 {
-    if (!ReplayKept(path)) return; // none kept: the top five's marks say so
+    if (!ReplayKept(path)) {
+        // Said on the top five until the next key.
+        View.Notice = _("Záznam této hry tu není");
+        PaintTopList();
+        View.Notice.clear();
+        return;
+    }
     WatchReplay(ReadReplayFile(path), ReplayPlay::BackToTopList, false);
 }
 

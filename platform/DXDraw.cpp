@@ -64,6 +64,17 @@ void TCanvas::FrameRect(int left, int top, int right, int bottom)
     for (const SDL_Rect& edge : edges) SDL_FillRect(target, &edge, colour);
 }
 
+void TCanvas::FillRect(int left, int top, int right, int bottom)
+{
+    SDL_Surface* target = owner_.Internal().backBuffer;
+    if (!target) throw Exception("Canvas does not allow drawing");
+    held_ = true;
+    if (right <= left || bottom <= top) return;
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    SDL_FillRect(target, &area,
+                 SDL_MapRGB(target->format, GetRValue(Brush.Color), GetGValue(Brush.Color), GetBValue(Brush.Color)));
+}
+
 TDXDraw::TDXDraw(TForm& owner)
     : owner_(owner),
       sdl_(std::make_unique<Sdl>())

@@ -44,6 +44,8 @@ public:
     // A one-pixel frame in the brush's colour around the rectangle from
     // (left, top) to (right, bottom), the right and bottom edges excluded.
     void FrameRect(int left, int top, int right, int bottom);
+    // The rectangle filled with the brush's colour, the same edges excluded.
+    void FillRect(int left, int top, int right, int bottom);
     // Gives the back buffer back; comes before the flip.
     void Release() { held_ = false; }
     bool Held() const { return held_; }

@@ -34,6 +34,10 @@ uint16_t ButtonKey(int button)
         return VK_GAMEPAD_RIGHT_SHOULDER;
     case SDL_CONTROLLER_BUTTON_BACK:
         return VK_SPACE;
+    case SDL_CONTROLLER_BUTTON_X: // the settings page, from the options
+        return VK_TAB;
+    case SDL_CONTROLLER_BUTTON_Y: // how to play, from the main menu
+        return VK_F1;
     default:
         return 0;
     }

@@ -4,12 +4,13 @@
 #include "platform/SdlInternal.h"
 
 std::array<bool, 256> KeyState{};
+std::array<bool, 256> PadKeyState{};
 
-int16_t GetAsyncKeyState(int vk)
-{
-    if (vk < 0 || vk >= int(KeyState.size())) return 0;
-    return KeyState[size_t(vk)] ? int16_t(-32768) : int16_t(0);
-}
+bool KeyboardKeyDown(int vk) { return vk >= 0 && vk < int(KeyState.size()) && KeyState[size_t(vk)]; }
+
+bool PadKeyDown(int vk) { return vk >= 0 && vk < int(PadKeyState.size()) && PadKeyState[size_t(vk)]; }
+
+int16_t GetAsyncKeyState(int vk) { return KeyboardKeyDown(vk) || PadKeyDown(vk) ? int16_t(-32768) : int16_t(0); }
 
 namespace {
 
@@ -87,5 +88,6 @@ void RefreshKeyStateFromSdl(const TGamepads& pads)
         uint16_t vk = VirtualKeyFromSdl(SDL_GetKeyFromScancode(SDL_Scancode(sc)), mod);
         if (vk != 0 && vk < KeyState.size()) KeyState[vk] = true;
     }
-    pads.AddHeld(KeyState);
+    PadKeyState.fill(false);
+    pads.AddHeld(PadKeyState);
 }

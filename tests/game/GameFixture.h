@@ -28,6 +28,9 @@ struct Txt {
     std::string text;
 };
 
+// The options screen's line that names the key of the settings page.
+inline const Txt kOptionsPageHint{140, 300, 10, RGB(25, 35, 85), "Tab: hlasitost a klávesy"};
+
 class GameTest : public InTempDir {
 protected:
     void SetUp() override;

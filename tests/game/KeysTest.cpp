@@ -264,7 +264,7 @@ TEST_F(KeysTest, SpeedEntryStepsUpWithEnterOrRightAndDownWithLeft)
         // The options painted with the new number.
         const Frame shown = Grab();
         std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, 145 + 36 * (c.item - 1)}};
-        EXPECT_EQ(Differences(shown, Compose(pics, {{550, 220, 18, clBlack, std::to_string(c.shown)}})), "");
+        EXPECT_EQ(Differences(shown, Compose(pics, {{550, 220, 18, clBlack, std::to_string(c.shown)}, kOptionsPageHint})), "");
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -649,7 +649,7 @@ TEST_F(KeysTest, FullScreenEntryShowsAndSetsTheDisplayWhateverAltEnterDid)
         ASSERT_EQ(form->View.Screen, ScreenOptions);
         std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, 181}};
         if (c.shown) pics.push_back({&TForm1::MenuList, 4, 550, 181});
-        EXPECT_EQ(Differences(Grab(), Compose(pics, {{550, 220, 18, clBlack, "3"}})), "") << "the tick";
+        EXPECT_EQ(Differences(Grab(), Compose(pics, {{550, 220, 18, clBlack, "3"}, kOptionsPageHint})), "") << "the tick";
         for (bool expected : {c.afterEnter, !c.afterEnter}) {
             Key(VK_RETURN);
             EXPECT_EQ(FullScreenDisplay(), expected);

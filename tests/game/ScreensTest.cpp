@@ -108,7 +108,7 @@ TEST_F(ScreensTest, OptionsTickOnlyTheSettingsThatAreSetAndShowTheSpeedAlone)
         std::vector<Pic> pics = {{&TForm1::MenuList, 3, 0, 0}, {&TForm1::MenuList, 1, 120, c.cursorY}};
         if (c.sound) pics.push_back({&TForm1::MenuList, 4, 550, 145});
         if (c.fullScreen) pics.push_back({&TForm1::MenuList, 4, 550, 181});
-        Frame expected = Compose(pics, {{550, 220, 18, clBlack, c.speedText}});
+        Frame expected = Compose(pics, {{550, 220, 18, clBlack, c.speedText}, kOptionsPageHint});
         EXPECT_EQ(DiffersFrom(expected, [&] { form->scr3(); }), "");
     }
 }

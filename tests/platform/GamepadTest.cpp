@@ -75,8 +75,8 @@ protected:
     std::vector<int> Down()
     {
         std::vector<int> down;
-        for (int vk : {VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_GAMEPAD_RIGHT_SHOULDER,
-                       VK_GAMEPAD_MENU})
+        for (int vk : {VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_F1,
+                       VK_GAMEPAD_RIGHT_SHOULDER, VK_GAMEPAD_MENU})
             if (GetAsyncKeyState(vk) < 0) down.push_back(vk);
         return down;
     }
@@ -104,7 +104,9 @@ TEST_F(GamepadTest, EachButtonHoldsItsKeys)
         {"Back", SDL_CONTROLLER_BUTTON_BACK, V{VK_SPACE}},
         {"right shoulder: fire, and a key of its own", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
          V{VK_UP, VK_GAMEPAD_RIGHT_SHOULDER}},
-        {"X: nothing", SDL_CONTROLLER_BUTTON_X, V{}},
+        {"X: Tab", SDL_CONTROLLER_BUTTON_X, V{VK_TAB}},
+        {"Y: F1", SDL_CONTROLLER_BUTTON_Y, V{VK_F1}},
+        {"left stick's button: nothing", SDL_CONTROLLER_BUTTON_LEFTSTICK, V{}},
         {"left shoulder: nothing", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, V{}},
     };
     form->OnKeyDown = nullptr; // the key state alone
