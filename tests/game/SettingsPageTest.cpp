@@ -6,6 +6,7 @@
 
 #include "game/Menus.h"
 #include "game/ReplayFiles.h"
+#include "game/Verify.h"
 
 #include <fstream>
 #include <iterator>
@@ -189,7 +190,7 @@ TEST_F(SettingsPageTest, AKeyBoundAnewMovesTheStudentAndTheOldOneNothing)
     for (int n = 0; n < 100000 && form->View.Screen == ScreenPlaying; ++n) Tick();
     ASSERT_EQ(form->View.Screen, ScreenTopList);
     const Replay r = ReadReplayFile(LastReplayFile());
-    EXPECT_EQ(form->VerifyReplay(r), "");
+    EXPECT_EQ(CheckReplay(r, form->World()).Mismatch, "");
     EXPECT_TRUE(errors.empty());
 }
 
