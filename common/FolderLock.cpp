@@ -16,6 +16,7 @@ namespace {
 
 FolderChangeHook changeHook = nullptr;
 LockWaitHook waitHook = nullptr;
+int waitMs = 10000;
 int changesUnderWay = 0; // FolderChangeLocks alive in this process
 
 #if !defined(NDEBUG) || defined(BRELOVKA_CHECKS)
@@ -39,7 +40,8 @@ bool WaitForLock(int fd, const char* what)
 {
     if (Flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK) return false;
-    constexpr int StepMs = 10, LongestMs = 10000;
+    constexpr int StepMs = 10;
+    const int LongestMs = waitMs;
     if (waitHook) waitHook(true);
     bool taken = false, failed = false;
     for (int waited = 0; waited < LongestMs && !taken && !failed; waited += StepMs) {
@@ -49,14 +51,16 @@ bool WaitForLock(int fd, const char* what)
     }
     if (waitHook) waitHook(false);
     if (!taken && !failed)
-        std::fprintf(stderr, "%s: %s was held by another process for %d s; the %s goes ahead without it\n",
-                     program_invocation_short_name, FolderChangeLockName, LongestMs / 1000, what);
+        std::fprintf(stderr, "%s: %s was held by another process for %g s; the %s goes ahead without it\n",
+                     program_invocation_short_name, FolderChangeLockName, LongestMs / 1000.0, what);
     return taken;
 }
 
 } // namespace
 
 void SetFolderChangeHook(FolderChangeHook hook) { changeHook = hook; }
+
+void SetFolderChangeLockWaitMs(int ms) { waitMs = ms; }
 
 void SetLockWaitHook(LockWaitHook hook) { waitHook = hook; }
 

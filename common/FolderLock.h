@@ -21,7 +21,7 @@
 bool LockDataFolder(const std::string& folder);
 
 // The short lock of the folder `folder`, held from construction to destruction;
-// waits for another holder to finish, up to 10 s. A folder where the lock file
+// waits for another holder to finish, up to 10 s (FolderChangeLockWaitMs). A folder where the lock file
 // cannot be made or opened (read-only, something else than a file in its
 // place), or a holder that keeps it longer, leaves the change unlocked: it goes
 // ahead as it would alone, and after a wait that ran out stderr says so in one
@@ -51,6 +51,10 @@ using LockWaitHook = void (*)(bool begins);
 void SetLockWaitHook(LockWaitHook hook);
 
 extern const char* const FolderChangeLockName; // "brelovka.lock"
+
+// How long a change waits for another holder of the short lock before it goes
+// ahead without it: 10000 ms. The programs keep it; tests shorten it.
+void SetFolderChangeLockWaitMs(int ms);
 
 // For tests only (the programs never set it): called with the name given to
 // each FolderChangeLock (`what`) just after it is taken, so that a test can

@@ -18,6 +18,7 @@ const char* const FolderChangeLockName = "brelovka.lock";
 namespace {
 
 FolderChangeHook changeHook = nullptr;
+int waitMs = 10000;
 
 constexpr DWORD ChangeByte = 0, OneCopyByte = 1;
 
@@ -49,7 +50,8 @@ bool TryLock(HANDLE file, DWORD byte)
 // ahead as it would alone.
 bool WaitForLock(HANDLE file)
 {
-    constexpr int StepMs = 10, LongestMs = 10000;
+    constexpr int StepMs = 10;
+    const int LongestMs = waitMs;
     for (int waited = 0; waited <= LongestMs; waited += StepMs) {
         if (TryLock(file, ChangeByte)) return true;
         if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return false;
@@ -61,6 +63,8 @@ bool WaitForLock(HANDLE file)
 } // namespace
 
 void SetFolderChangeHook(FolderChangeHook hook) { changeHook = hook; }
+
+void SetFolderChangeLockWaitMs(int ms) { waitMs = ms; }
 
 bool LockDataFolder(const std::string& folder)
 {

@@ -127,7 +127,8 @@ TEST_F(FolderLockTest, ChangesOfTwoProcessesFollowEachOther)
     }
 }
 
-// A holder that never lets go holds a change up for 10 s, not for ever.
+// A holder that never lets go holds a change up for the wait set (10 s in the
+// programs), not for ever.
 TEST_F(FolderLockTest, AStuckHolderDelaysAChangeButDoesNotStopIt)
 {
     int ready[2];
@@ -140,13 +141,14 @@ TEST_F(FolderLockTest, AStuckHolderDelaysAChangeButDoesNotStopIt)
     }
     char byte;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    // It says so, in one line.
+    // It says so, in one line, after the wait that the programs make 10 s long.
     const std::string result = InChild([] {
+        SetFolderChangeLockWaitMs(300);
         testing::internal::CaptureStderr();
         const bool held = FolderChangeLock(".", "top list").Held();
         return std::string(held ? "held" : "went ahead") + "\n" + testing::internal::GetCapturedStderr();
     });
-    const std::string said = "brelovka.lock was held by another process for 10 s; the top list goes ahead without it\n";
+    const std::string said = "brelovka.lock was held by another process for 0.3 s; the top list goes ahead without it\n";
     ASSERT_GE(result.size(), said.size()) << result;
     EXPECT_EQ(result.substr(0, result.find('\n')), "went ahead");
     EXPECT_EQ(result.substr(result.size() - said.size()), said) << result;
