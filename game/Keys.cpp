@@ -80,10 +80,13 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
         return;
     }
     // Alt+Enter switches the display and paints the screen again, nothing
-    // more: no entry is chosen, no setting written, no sound played.
+    // more: no entry is chosen, no setting written, no sound played. Held,
+    // it switches once: the keyboard's repeats of it do nothing.
     if ((Shift & ssAlt) && Key == VK_RETURN) {
-        FullScreen();
-        Redraw();
+        if (!(Shift & ssRepeat)) {
+            FullScreen();
+            Redraw();
+        }
         return;
     }
 

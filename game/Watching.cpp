@@ -108,9 +108,9 @@ void TForm1::WatchKey(uint16_t Key, TShiftState Shift)
         EndWatch();
         return;
     }
-    if ((Shift & ssAlt) && Key == VK_RETURN)
-        FullScreen();
-    else if (Key == VK_ESCAPE || Replays.WaitingAfterReplay())
+    if ((Shift & ssAlt) && Key == VK_RETURN) {
+        if (!(Shift & ssRepeat)) FullScreen(); // held, once
+    } else if (Key == VK_ESCAPE || Replays.WaitingAfterReplay())
         EndWatch();
     else if (Key == VK_SPACE)
         p.SpeedUp = p.SpeedUp == 1 ? kWatchSpeedUp : 1;

@@ -388,6 +388,7 @@ void TForm::Sdl::HandleEvent(const SDL_Event& event)
         if (event.key.keysym.mod & KMOD_SHIFT) shift |= ssShift;
         if (event.key.keysym.mod & KMOD_ALT) shift |= ssAlt;
         if (event.key.keysym.mod & KMOD_CTRL) shift |= ssCtrl;
+        if (event.key.repeat) shift |= ssRepeat;
         form.PressKey(VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.mod), shift);
         break;
     }

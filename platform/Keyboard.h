@@ -20,8 +20,9 @@ enum : uint16_t {
     VK_GAMEPAD_MENU = 0xCF, // Start
 };
 
-// Modifier keys held with a key press.
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+// Modifier keys held with a key press; ssRepeat marks a press that the
+// keyboard repeats while the key is held.
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssRepeat = 8 };
 using TShiftState = unsigned;
 
 // Which keys are down at this moment, by virtual-key number: the keyboard's,

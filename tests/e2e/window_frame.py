@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The window keeps its frame and caption bar through the full screen, both
 ways there: a window taken to full screen and back, and a start in full screen
-then a window. The player may resize it: at twice the size the menu is the
+then a window; Alt+Enter held switches once. The player may resize it: at twice the size the menu is the
 640 x 480 one at twice the size, pixel for pixel, and the full screen and back
 return it at the size it had. The keypad's arrows and Enter work the menu with
 NumLock off; with NumLock on its digits do nothing there. Back from the full
@@ -38,6 +38,22 @@ def journey(j):
     check(j.wait_for(5, lambda: j.window_geometry(j.game_win)[2:] == place),
           "back from the full screen at %s, not at %s" % (j.window_geometry(j.game_win), place))
     j.expect_screen(10, "menu-back", j.is_main_menu, "no main menu after the round trip")
+    # Alt+Enter held long enough for the keyboard to repeat it (Xvfb's
+    # repeat starts after 660 ms): one switch, the screen covered throughout.
+    j.key_down("alt")
+    j.key_down("Return")
+    check(j.wait_for(10, covers_screen), "Alt+Enter held: the window is %s" % (j.window_geometry(j.game_win),))
+    sizes = set()
+    end = time.monotonic() + 1.5
+    while time.monotonic() < end:
+        sizes.add(j.window_geometry(j.game_win))
+    j.key_up("Return")
+    j.key_up("alt")
+    time.sleep(0.5)
+    sizes.add(j.window_geometry(j.game_win))
+    check(sizes == {(1280, 1024, 0, 0)}, "Alt+Enter held: the window was also %s" % (sizes - {(1280, 1024, 0, 0)},))
+    j.press("alt+Return")
+    j.windowed_with_frame(640, 480)
 
     # The keypad: NumLock off (as Xvfb starts), its arrows move the cursor
     # and its Enter chooses.

@@ -581,6 +581,35 @@ TEST_F(KeysTest, AltEnterOnEveryMenuEntryOnlySwitchesTheDisplayAndRedraws)
     EXPECT_TRUE(errors.empty());
 }
 
+// Alt+Enter held: the keyboard repeats it, and the display switches once
+// however long it is held, on a menu, in a game and while a replay is watched.
+TEST_F(KeysTest, AltEnterHeldSwitchesTheDisplayOnce)
+{
+    Create();
+    auto hold = [&](bool full) {
+        Key(VK_RETURN, ssAlt);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            Key(VK_RETURN, ssAlt | ssRepeat);
+            EXPECT_EQ(FullScreenDisplay(), full) << "repeat " << repeat;
+        }
+    };
+    SCOPED_TRACE("main menu");
+    hold(true);
+    hold(false);
+    {
+        SCOPED_TRACE("a game");
+        StartGame();
+        hold(true);
+        EXPECT_EQ(form->View.Screen, ScreenPlaying);
+        hold(false);
+    }
+    SCOPED_TRACE("a watched replay");
+    form->WatchReplay(DemoReplay(), ReplayPlay::BackToMainMenu, false);
+    hold(true);
+    hold(false);
+    EXPECT_TRUE(form->Replays.Playing());
+}
+
 TEST_F(KeysTest, AltEnterTwiceDuringAGameRestoresTheWindow)
 {
     Create();

@@ -534,6 +534,25 @@ TEST_F(PlatformTest, FramesOfAnyRateTickSixtyTimesASecondAtMost)
 // A handler that holds the loop (a greeting said to its end) holds what comes
 // after it: in a loop that may not wait, the next passes handle nothing, fire
 // no timer and tick not, until the hold is over; then all of it, in order.
+// A key's press and the keyboard's repeats of it while held, with the
+// modifiers held: the repeats are marked, the first press is not.
+TEST_F(PlatformTest, KeyboardRepeatsOfAPressAreMarked)
+{
+    std::vector<std::pair<uint16_t, TShiftState>> seen;
+    form.OnKeyDown = [&](uint16_t& key, TShiftState shift) { seen.emplace_back(key, shift); };
+    for (Uint8 repeat : {0, 1, 1}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_RETURN;
+        e.key.keysym.mod = KMOD_LALT;
+        e.key.repeat = repeat;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    ASSERT_TRUE(app.Step(form, false));
+    using Press = std::pair<uint16_t, TShiftState>;
+    EXPECT_EQ(seen, (std::vector<Press>{{VK_RETURN, ssAlt}, {VK_RETURN, ssAlt | ssRepeat}, {VK_RETURN, ssAlt | ssRepeat}}));
+}
+
 TEST_F(PlatformTest, AHoldKeepsTheOrderOfEventsWithoutBlockingTheLoop)
 {
     std::vector<int> seen;
