@@ -55,7 +55,8 @@ void BlankPage(TForm1& form, const std::string& heading, const std::string& line
     form.MenuList.Items(Catalogue::OptionsPicture).Draw(form.DXDraw1, 0, 0);
     TCanvas& canvas = TextCanvas(form.DXDraw1);
     canvas.Brush.Color = kPaper;
-    canvas.FillRect(95, 54, 600, 336);
+    canvas.FillRect(95, 46, 480, 54); // up to the name at the top right
+    canvas.FillRect(95, 54, 584, 336); // inside the frame's inner line
     canvas.Brush.Style = bsClear;
     SetFont(canvas, kHeading, 24);
     canvas.TextOut(150, 56, heading);
