@@ -105,14 +105,16 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
     const uint16_t key = Key == VK_GAMEPAD_MENU ? uint16_t(VK_RETURN) : Key;
 
     // The pause key stops a running game where it stands, as a focus loss
-    // does; a key, the pause key too, goes on.
+    // does; a key, the pause key too, goes on. A held key's repeats do
+    // neither, so holding P pauses once.
+    const bool repeat = (Shift & ssRepeat) != 0;
     if (!View.Paused && Settings.Prefs.Keys.ActionOf(key) == ActionPause && View.Screen == ScreenPlaying &&
         Timer.Enabled()) {
-        PauseGame();
+        if (!repeat) PauseGame();
         return;
     }
     if (View.Paused) {
-        PausedKey(key);
+        if (!repeat) PausedKey(key);
         return;
     }
     // The fire button has no say outside the pause: it fires from the key state.

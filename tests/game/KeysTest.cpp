@@ -832,11 +832,16 @@ TEST_F(KeysTest, ThePauseKeyStopsTheGameWhereItStands)
     EXPECT_FALSE(form->Timer.Enabled());
     EXPECT_EQ(Differences(Grab(), focusPaused), "") << "the notice of the focus pause";
     ExpectSameGame(game);
+    Key('P', ssRepeat); // P held: its repeats go on with nothing
+    Key(VK_RIGHT, ssRepeat);
+    EXPECT_TRUE(form->View.Paused);
     Hold(VK_RIGHT);
     Hold('P');
     Key('P'); // goes on; the held arrow counts once let go
     EXPECT_FALSE(form->View.Paused);
     EXPECT_TRUE(form->Timer.Enabled());
+    Key('P', ssRepeat); // nor pause again
+    EXPECT_FALSE(form->View.Paused);
     const int32_t x = form->Game.PlayerX;
     Tick(3);
     EXPECT_EQ(form->Game.PlayerX, x);
