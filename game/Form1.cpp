@@ -4,7 +4,6 @@
 
 #include "common/StartUpTimes.h"
 
-TTopList TopList{};
 
 TForm1::TForm1(TApplication& app, TPictureLoader* menuPictures)
     : TForm(app),

@@ -50,6 +50,7 @@ public:
     GameState Game;
     ScreenState View;
     PlayerSettings Settings;
+    TTopList TopList{}; // the top list as last read, with the result of the game just ended
     ReplaySession Replays;
     DemoIdle Demo;
 
@@ -168,6 +169,3 @@ private:
     // A key while paused: Esc suspends, any other goes on and does nothing more.
     void PausedKey(uint16_t Key);
 };
-
-// The in-memory copy of the top list.
-extern TTopList TopList;

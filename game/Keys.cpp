@@ -318,7 +318,9 @@ void TForm1::MainMenuKey(uint16_t Key)
         scr2();
         break;
     case EntryLoad:
-        load();
+        load(); // a saved game that cannot be loaded changes nothing, and nothing starts
+        Replays.BeginRecording(Game, ReplayLoadedGame);
+        SpustHru();
         break;
     case EntrySave:
         if (View.CanResume) save();

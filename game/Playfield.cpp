@@ -81,13 +81,7 @@ void TForm1::EndGame()
 {
     Timer.SetEnabled(false);
     Replays.FinishRecording(Game);
-    try {
-        UlozTopList();
-    } catch (...) {
-        Replays.KeepAsLast();
-        throw;
-    }
-    Replays.KeepAsLast();
+    UlozTopList();
     View.Screen = ScreenTopList;
     View.ShowingResult = true;
     ZobrazTopList();

@@ -37,12 +37,10 @@ void ReplaySession::KeepForEntry(const TopListEntry& entry)
     }
 }
 
-void ReplaySession::KeepAsLast()
+void ReplaySession::KeepAsLast(const TTopList& list)
 {
     if (ended_.empty()) return;
     try {
-        TTopList list{};
-        ReadTopList(TopListFileName, list);
         KeepFinishedReplay(ended_, list);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brelovka: the replay was not kept: %s\n", e.what());

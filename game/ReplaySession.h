@@ -57,7 +57,11 @@ public:
     // player nothing but the replay: stderr says so, nothing throws.
     void FinishRecording(const GameState& game);
     void KeepForEntry(const TopListEntry& entry);
-    void KeepAsLast();
+    // As the last game's; the replays of entries no longer in `list` (the
+    // top list on the disk, as the game's end read or wrote it) go. A replay
+    // not kept by the end (a top list that could not be read) waits for
+    // nothing: the next recording drops it.
+    void KeepAsLast(const TTopList& list);
 
     // Playing. The game is set to the replay's start; the next tick is its first.
     void BeginPlaying(const Replay& replay, GameState& game);

@@ -172,6 +172,4 @@ void TForm1::load()
     Game.ShotFlying = false;
 
     Game.PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(Game.StudentIndex).Height();
-    Replays.BeginRecording(Game, ReplayLoadedGame);
-    SpustHru();
 }

@@ -12,10 +12,19 @@ void TForm1::UlozTopList()
 
     // Read, added to and written back under the folder's lock, so that a reset
     // by cistomat lands wholly before or wholly after.
+    // The game's replay is kept by the list as it stands on the disk then:
+    // the last game's, with the replays of the entries listed.
     FolderChangeLock lock(".", "top list");
     ReadTopList(TopListFileName, TopList);
+    const TTopList entered = InsertIntoTopList(TopList, entry);
     // The replay first: an entry in the list always has its replay.
     if (TopListPlace(TopList, entry.Score) >= 0) Replays.KeepForEntry(entry);
-    WriteTopList(TopListFileName, InsertIntoTopList(TopList, entry));
+    try {
+        WriteTopList(TopListFileName, entered);
+    } catch (...) {
+        Replays.KeepAsLast(TopList);
+        throw;
+    }
+    Replays.KeepAsLast(entered);
     View.EnteredRow = int8_t(TopListPlace(TopList, entry.Score) + 1);
 }

@@ -343,11 +343,11 @@ TEST_F(KeysTest, SpaceOrEscAtStartUpDoNothing)
     Create();
     for (uint16_t key : {VK_SPACE, VK_ESCAPE}) {
         SCOPED_TRACE(key == VK_SPACE ? "Space" : "Esc");
-        TopList = TTopList{};
+        form->TopList = TTopList{};
         OnScreen(ScreenStartUp);
         Key(key);
         EXPECT_EQ(form->View.Screen, ScreenStartUp);
-        EXPECT_EQ(TopList[0].Score, 0) << "the top list was not read";
+        EXPECT_EQ(form->TopList[0].Score, 0) << "the top list was not read";
         EXPECT_FALSE(form->Closed());
     }
     EXPECT_TRUE(errors.empty());
@@ -360,11 +360,11 @@ TEST_F(KeysTest, SpaceOnAMenuShowsTheTopList)
     WriteBytes("presetb.sav", {0, 0, 0xAA});
     for (int8_t screen : {ScreenMainMenu, ScreenStudentChoice, ScreenOptions, ScreenAuthor}) {
         SCOPED_TRACE(testing::Message() << "screen " << int(screen));
-        TopList = TTopList{};
+        form->TopList = TTopList{};
         OnScreen(screen, 2, 100);
         Key(VK_SPACE);
         EXPECT_EQ(form->View.Screen, ScreenTopList);
-        ExpectTopList(TopList, OtherTopList());
+        ExpectTopList(form->TopList, OtherTopList());
     }
     EXPECT_EQ(ReadBytes("presetb.sav"), (Bytes{0, 0, 0xAA})) << "the options did not act on Space";
     EXPECT_TRUE(errors.empty());
@@ -389,7 +389,7 @@ TEST_F(KeysTest, TopListIsReadAgainAtEveryKey)
         // Written by another program while the list is shown.
         WriteTopList(TopListFileName, OtherTopList());
         Key(c.key);
-        ExpectTopList(TopList, OtherTopList());
+        ExpectTopList(form->TopList, OtherTopList());
         EXPECT_EQ(form->View.Screen, c.screen);
     }
     EXPECT_TRUE(errors.empty());
@@ -466,13 +466,13 @@ TEST_F(KeysTest, SuspendedGameContinuesUnchangedFromEntrySix)
         SCOPED_TRACE(c.name);
         MidGame();
         const Snapshot before = GameState();
-        TopList = TTopList{};
+        form->TopList = TTopList{};
         Key(c.key);
         EXPECT_EQ(form->View.Screen, c.screen);
         EXPECT_FALSE(form->Timer.Enabled());
         EXPECT_TRUE(form->View.CanResume);
         if (c.screen == ScreenTopList) {
-            EXPECT_EQ(TopList[0].Score, 25000) << "the top list was read";
+            EXPECT_EQ(form->TopList[0].Score, 25000) << "the top list was read";
             Key(VK_ESCAPE);
             EXPECT_FALSE(form->Timer.Enabled());
             EXPECT_TRUE(form->View.CanResume);

@@ -453,7 +453,7 @@ TEST_F(PlayfieldTest, GradeIsMissedOnlyOnceItsBottomEdgePassesTheBottom)
 
 TEST_F(PlayfieldTest, FifteenthMissEndsTheGameAndEntersTheResult)
 {
-    TopList = TTopList{};
+    form->TopList = TTopList{};
     form->Game.Missed = 14;
     form->Game.Score = 30000;
     form->Game.Average = 2.25;
@@ -476,7 +476,7 @@ TEST_F(PlayfieldTest, FifteenthMissEndsTheGameAndEntersTheResult)
     EXPECT_EQ(file[1].StudentIndex, 17);
     EXPECT_EQ(file[1].Score, 25000);
     EXPECT_EQ(file[4].Score, 10000);
-    EXPECT_EQ(TopList[0].Score, 30000) << "the top list shown is the new one";
+    EXPECT_EQ(form->TopList[0].Score, 30000) << "the top list shown is the new one";
 
     // The top list has replaced the playfield: its hint is there, the panel is gone.
     EXPECT_TRUE(Painted(450, 430, 150, 14));

@@ -491,7 +491,7 @@ TEST_F(ReplayTest, AReplayResumedDuringABlastShowsTheFramesOfTheLiveGame)
     ASSERT_NE(live.begin()->second, live.rbegin()->second);
     Key(VK_ESCAPE);
     form->Replays.FinishRecording(form->Game);
-    form->Replays.KeepAsLast();
+    form->Replays.KeepAsLast(form->TopList);
     const Replay replay = ReadReplayFile(LastReplayFile());
     ASSERT_EQ(replay.Result.Ticks, ticks);
 
@@ -722,7 +722,7 @@ TEST_F(ReplayTest, WatchingATopFiveEntryChangesNoFileAndNoSuspendedGame)
     ASSERT_TRUE(form->View.CanResume);
     int entry = -1;
     for (int i = 0; i < 5; ++i)
-        if (std::filesystem::exists(ReplayFileOfEntry(TopList[size_t(i)]))) entry = i;
+        if (std::filesystem::exists(ReplayFileOfEntry(form->TopList[size_t(i)]))) entry = i;
     ASSERT_GE(entry, 0) << "the first game is not in the top five";
     const auto files = Files();
     const Replay suspended = [&] {

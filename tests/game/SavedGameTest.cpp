@@ -228,9 +228,12 @@ TEST_F(SavedGameTest, LoadGivesBackEveryStoredFieldAndResumes)
         saved[1] = uint32_t(c.gradesCaught);
         SavedAThenPlayingB(saved);
         form->View.Screen = 1;
+        form->View.MenuItem = 1;
+        form->View.CursorY = 68;
         form->Timer.SetEnabled(false);
-
-        EXPECT_EQ(ErrorOf([&] { form->load(); }), "no exception");
+        errors.clear();
+        Keys({VK_DOWN, VK_RETURN}); // the main menu's second entry, load, as the player does
+        EXPECT_TRUE(errors.empty()) << errors.front();
         std::map<std::string, std::string> state = State(*form);
         for (size_t i = 0; i < SavedGameFields.size(); ++i)
             EXPECT_EQ(SavedGameFields[i].Get(form->Game), saved[i]) << SavedGameFields[i].Name;

@@ -109,7 +109,7 @@ TEST_F(TopListScreenTest, ShowsTheFiveEntriesWithTheirStudentsRanksAveragesAndSc
     EXPECT_TRUE(PresentsAFrame([&] { form->ZobrazTopList(); }));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Differences(Grab(), expected), "");
-    EXPECT_EQ(Encode(TopList), Encode(list));
+    EXPECT_EQ(Encode(form->TopList), Encode(list));
     EXPECT_EQ(form->View.Screen, 1) << "the screen code is the caller's business";
 }
 
@@ -122,7 +122,7 @@ TEST_F(TopListScreenTest, StudentOutsideTheListRaisesAndPresentsNothing)
     EXPECT_FALSE(PresentsAFrame([&] { form->ZobrazTopList(); }));
     EXPECT_EQ(errors, std::vector<std::string>{"List index out of bounds (25)"});
     EXPECT_FALSE(form->DXDraw1.Canvas().Held());
-    EXPECT_EQ(TopList[2].StudentIndex, 25) << "the list was read before the drawing failed";
+    EXPECT_EQ(form->TopList[2].StudentIndex, 25) << "the list was read before the drawing failed";
 }
 
 TEST_F(TopListScreenTest, UnreadableFilePaintsNothing)
@@ -185,7 +185,7 @@ TEST_F(TopListScreenTest, FinishedGameGoesInFrontOfTheFirstScoreNotAboveIt)
         if (c.place == 5) {
             EXPECT_EQ(after, before) << "byte for byte as it was";
         }
-        EXPECT_EQ(Encode(TopList), Encode(start)) << "TopList keeps the entries from before the insertion";
+        EXPECT_EQ(Encode(form->TopList), Encode(start)) << "TopList keeps the entries from before the insertion";
         EXPECT_EQ(FolderEntries(),
                   (std::vector<std::string>{"brelovka.lock", "presetb.sav", "presetr.sav", "toplist.sav"}));
     }
