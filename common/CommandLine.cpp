@@ -2,6 +2,7 @@
 #include "common/CommandLine.h"
 
 #include "common/DataFolder.h"
+#include "common/Files.h"
 #include "common/Language.h"
 #include "common/Texts.h"
 
@@ -128,11 +129,10 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
                     "                  menu pictures in DIR (made when missing)\n"
                     "  --lang LANG     the language of the texts and menu pictures: %s\n"
                     "                  (in any case, also as a locale name: EN, en_US)\n"
-                    "                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
-                    "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"
+                    "%s"
                     "  -h, --help      print this help and exit\n"
                     "  --version       print the version and exit\n"),
-                 Joined(AvailableLanguages()).c_str());
+                 Joined(AvailableLanguages()).c_str(), R_(SystemLanguageChoice().help));
     if (help.options) std::fprintf(out, "%s", Translated(help.options));
     std::fprintf(out, "\n");
     std::fprintf(out, "%s\n", Translated(help.body));
@@ -142,8 +142,8 @@ int AnswerCommandLine(const CommandLine& line, const ProgramHelp& help, std::FIL
     } catch (const std::exception& e) {
         folder = std::string(R_("none: ")) + e.what();
     }
-    std::fprintf(out, R_("Data folder: %s\n"), folder.c_str());
+    std::fprintf(out, R_("Data folder: %s\n"), ShownPath(folder).c_str());
     std::fprintf(out, R_("Language: %s (%s)\n"), line.language.c_str(),
-                 line.languageGiven ? "--lang" : R_("from the locale"));
+                 line.languageGiven ? "--lang" : R_(SystemLanguageChoice().origin));
     return 0;
 }

@@ -30,13 +30,13 @@ void MakeFolders(const std::string& folder)
             try {
                 made = MakeFolder(part);
             } catch (const EInOutError& e) {
-                if (!IsFolder(part)) throw Exception(Filled(R_("Cannot create the folder %s: %s"), {folder, e.what()}));
+                if (!IsFolder(part)) throw Exception(Filled(R_("Cannot create the folder %s: %s"), {ShownPath(folder), e.what()}));
             }
             // A file on the way ($XDG_DATA_HOME naming one, say) is said as such.
             if (!made && IsRegularFile(part)) {
-                const std::string notAFolder = Filled(R_("%s is not a folder"), {part});
+                const std::string notAFolder = Filled(R_("%s is not a folder"), {ShownPath(part)});
                 throw Exception(part == folder ? notAFolder
-                                               : Filled(R_("Cannot create the folder %s: %s"), {folder, notAFolder}));
+                                               : Filled(R_("Cannot create the folder %s: %s"), {ShownPath(folder), notAFolder}));
             }
         }
         if (slash == std::string::npos) break;
@@ -53,7 +53,7 @@ void WriteWhole(const std::string& folder, const std::string& name, size_t recor
         file.Test();
         file.Commit();
     } catch (const std::exception& e) {
-        throw Exception(Filled(R_("Cannot write %s: %s"), {folder + "/" + name, e.what()}));
+        throw Exception(Filled(R_("Cannot write %s: %s"), {ShownPath(folder + "/" + name), e.what()}));
     }
 }
 
@@ -71,7 +71,7 @@ void PrepareDataFolder(const std::string& folder)
     try {
         ChangeFolder(folder);
     } catch (const EInOutError& e) {
-        throw Exception(Filled(R_("Cannot enter the folder %s: %s"), {folder, e.what()}));
+        throw Exception(Filled(R_("Cannot enter the folder %s: %s"), {ShownPath(folder), e.what()}));
     }
     // The game and cistomat may start together: one fills in, the other finds it done.
     FolderChangeLock lock(".", "fill in");
@@ -87,7 +87,7 @@ void PrepareDataFolder(const std::string& folder)
         try {
             WriteTopList(TopListFileName, DefaultTopList());
         } catch (const std::exception& e) {
-            throw Exception(Filled(R_("Cannot write %s: %s"), {folder + "/" + TopListFileName, e.what()}));
+            throw Exception(Filled(R_("Cannot write %s: %s"), {ShownPath(folder + "/" + TopListFileName), e.what()}));
         }
     }
 }

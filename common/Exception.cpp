@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/Exception.h"
 
+#include "common/Files.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -131,7 +133,7 @@ std::string MessageWithFile(const std::exception& e)
 {
     const auto* io = dynamic_cast<const EInOutError*>(&e);
     if (!io || io->File.empty()) return e.what();
-    return std::string(e.what()) + "\n" + io->File;
+    return std::string(e.what()) + "\n" + ShownPath(io->File);
 }
 
 std::string TitleFromProgramPath(const std::string& path)

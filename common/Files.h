@@ -37,6 +37,9 @@ std::string CurrentFolder();
 bool IsAbsolutePath(const std::string& path);
 // The path of the running program ("" when it cannot be told).
 std::string ProgramPath();
+// `path` as the system writes paths for its users: on Windows with
+// backslashes, as its own folders are shown.
+std::string ShownPath(std::string path);
 
 // Opens an existing regular file for reading (and writing too, when
 // `forWriting`); anything else (a folder, a FIFO, a device, a link on Windows)

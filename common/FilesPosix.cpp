@@ -93,6 +93,8 @@ std::string CurrentFolder()
 
 bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
+std::string ShownPath(std::string path) { return path; }
+
 std::string ProgramPath()
 {
     char exe[4096];

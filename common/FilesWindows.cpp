@@ -166,6 +166,12 @@ bool IsAbsolutePath(const std::string& path)
     return path.size() >= 2 && (path[0] == '/' || path[0] == '\\') && (path[1] == '/' || path[1] == '\\');
 }
 
+std::string ShownPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 std::string ProgramPath()
 {
     std::wstring path(MAX_PATH, L'\0');

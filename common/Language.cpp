@@ -6,6 +6,12 @@
 
 #include <algorithm>
 
+const LanguageChoice LocaleLanguageChoice = {
+    RN_("                  (without it, the locale chooses: LANGUAGE, LC_ALL,\n"
+        "                  LC_MESSAGES, LANG; Czech for a Czech locale or none)\n"),
+    RN_("from the locale"),
+};
+
 namespace {
 
 std::string& Current()

@@ -38,6 +38,18 @@ std::string LanguageFromEnvironment(const std::vector<std::string>& available,
 // languages, those SDL's GetPreferredLocales lists: Czech for Czech, else English.
 std::string SystemLanguage(const std::vector<std::string>& available);
 
+// How --help tells what chooses the language without --lang: lines of its
+// options (indented as they are), and the words in its last line ("Language:
+// cs (from the locale)"). Both are runtime texts, translated when printed.
+struct LanguageChoice {
+    const char* help;
+    const char* origin;
+};
+// The locale's (Linux, and the web build under node).
+extern const LanguageChoice LocaleLanguageChoice;
+// This system's (LanguagePosix.cpp, LanguageWindows.cpp, LanguageWeb.cpp).
+LanguageChoice SystemLanguageChoice();
+
 // The language among `available` that a name given on the command line
 // means, in any case and also as a locale name ("EN", "en_US", "cs_CZ.UTF-8",
 // "en-GB"): as ll_CC, then as ll; "" when none.

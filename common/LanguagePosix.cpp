@@ -24,6 +24,8 @@ std::string SystemLanguage(const std::vector<std::string>& available)
     return LanguageFromEnvironment(available, [](const char* name) { return std::getenv(name); });
 }
 
+LanguageChoice SystemLanguageChoice() { return LocaleLanguageChoice; }
+
 void SwitchCatalogues(const std::string& language, const std::string& folder)
 {
     for (const char* domain : {BRELOVKA_TEXT_DOMAIN, BRELOVKA_RUNTIME_DOMAIN}) {

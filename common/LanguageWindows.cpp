@@ -31,6 +31,13 @@ std::string SystemLanguage(const std::vector<std::string>& available)
     return OwnLanguage;
 }
 
+LanguageChoice SystemLanguageChoice()
+{
+    return {RN_("                  (without it, the Windows display language chooses:\n"
+                "                  Czech for Czech, English for any other)\n"),
+            RN_("from the Windows display language")};
+}
+
 void SwitchCatalogues(const std::string& language, const std::string& folder)
 {
     for (const char* domain : {BRELOVKA_TEXT_DOMAIN, BRELOVKA_RUNTIME_DOMAIN}) {

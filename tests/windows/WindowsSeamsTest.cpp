@@ -6,7 +6,9 @@
 // ended by TerminateProcess, and a commit of two files ended at each of its
 // steps and recovered by the next start. Every file is checked with the
 // wide-char calls of Windows itself, not through the code under test.
+#include "common/CommandLine.h"
 #include "common/DataFolder.h"
+#include "common/Exception.h"
 #include "common/Files.h"
 #include "common/FolderLock.h"
 #include "common/IntentRecord.h"
@@ -17,6 +19,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +136,8 @@ TEST_F(WindowsSeams, AReadOnlyFileIsRefusedAndStaysAsItWas)
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, ErrorAccessDenied);
         EXPECT_STREQ(e.what(), "File access denied");
+        // The box names the file as Windows writes its paths.
+        EXPECT_EQ(MessageWithFile(e), "File access denied\n" + (folder_ / L"presetb.sav").u8string());
     }
     EXPECT_EQ(ReadAll(folder_ / L"presetb.sav"), (Bytes{0, 1}));
     EXPECT_EQ(Names(folder_), std::vector<std::wstring>{L"presetb.sav"});
@@ -180,6 +185,27 @@ TEST_F(WindowsSeams, DataDirWithCzechLettersIsFilledIn)
     EXPECT_EQ(Names(folder_ / L"data"), (std::vector<std::wstring>{L"brelovka.lock", L"presetb.sav", L"presetr.sav",
                                                                      L"toplist.sav"}));
     EXPECT_EQ(ReadAll(folder_ / L"data" / L"presetr.sav"), (Bytes{3, 0}));
+}
+
+// --help as a Windows player reads it: what chooses the language there, and
+// the data folder with backslashes.
+TEST_F(WindowsSeams, HelpNamesTheWindowsLanguageAndTheFolderWithBackslashes)
+{
+    const std::string folder = Utf8 + "/data";
+    const char* argv[] = {"brelovka", "--help", "--data-dir", folder.c_str()};
+    const CommandLine line = ParseCommandLine(4, argv);
+    std::FILE* out = std::tmpfile();
+    ASSERT_EQ(AnswerCommandLine(line, ProgramHelp{"brelovka", "", ""}, out), 0);
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += char(c);
+    std::fclose(out);
+    EXPECT_NE(text.find("\nData folder: " + (folder_ / L"data").u8string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("(without it, the Windows display language chooses:"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nLanguage: " + line.language + " (from the Windows display language)\n"), std::string::npos)
+        << text;
+    for (const char* linux : {"LC_ALL", "LANGUAGE", "locale chooses", "from the locale"})
+        EXPECT_EQ(text.find(linux), std::string::npos) << linux;
 }
 
 // ---- child programs ended with TerminateProcess ----

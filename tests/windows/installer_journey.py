@@ -3,8 +3,9 @@
 """The Windows installer (dist/windows/make.sh makes it) under Wine:
   - it installs silently (/S) for the user alone, into
     %LOCALAPPDATA%/Programs/Brelovka;
-  - --help of the installed game names its data folder: %APPDATA%/brelovka,
-    and the folder beside the program once portable.txt is there;
+  - --help of the installed game names its data folder: %APPDATA%\\brelovka,
+    and the folder beside the program once portable.txt is there, with
+    backslashes;
   - the installed game starts in a window (Xvfb with openbox) to its main
     menu and fills in its data folder under %APPDATA%;
   - the uninstaller (/S) removes the program and keeps the saves.
@@ -46,12 +47,13 @@ def main():
             text = subprocess.run(wine + [program, "--lang", "en", "--help"], capture_output=True, text=True, timeout=120).stdout
             lines = [line.strip() for line in text.splitlines() if line.startswith("Data folder: ")]
             return lines[0][len("Data folder: "):] if lines else ""
-        roaming = f"C:/users/{user}/AppData/Roaming/brelovka"
+        # As Windows writes paths: with backslashes.
+        roaming = f"C:\\users\\{user}\\AppData\\Roaming\\brelovka"
         if data_folder_line().lower() != roaming.lower():
             fail(f"--help names the data folder {data_folder_line()!r}, not {roaming}")
         marker = os.path.join(installed, "portable.txt")
         open(marker, "w").close()
-        beside = f"C:/users/{user}/AppData/Local/Programs/Brelovka"
+        beside = f"C:\\users\\{user}\\AppData\\Local\\Programs\\Brelovka"
         if data_folder_line().lower() != beside.lower():
             fail(f"with portable.txt --help names {data_folder_line()!r}, not the program's folder {beside}")
         os.remove(marker)
