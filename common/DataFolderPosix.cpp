@@ -2,6 +2,7 @@
 // The data folder's default place on Linux, and which folders in it are the
 // player's own (common/DataFolder.h).
 #include "common/DataFolder.h"
+#include "common/Files.h"
 
 #include "common/Exception.h"
 #include "common/Texts.h"
@@ -26,3 +27,5 @@ bool IsOwnFolder(const std::string& path)
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
+
+void FolderFlushed(const std::string&) {}

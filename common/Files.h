@@ -76,6 +76,10 @@ void RemoveFile(const std::string& path, bool missingIsFine = false);
 // Flushes a folder's entries to the disk (nothing to do where the system has
 // no such thing: Windows writes a replacement through with the file).
 void FlushFolder(const std::string& folder);
+// Called by FlushFolder once the folder's entries are on the disk: every
+// change before it is complete. In the browser the page then writes the data
+// folder through to IndexedDB (DataFolderWeb.cpp); elsewhere nothing.
+void FolderFlushed(const std::string& folder);
 // For tests: called with the folder each time FlushFolder has flushed one.
 using FolderFlushHook = void (*)(const std::string& folder);
 void SetFolderFlushHook(FolderFlushHook hook);

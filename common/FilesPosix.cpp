@@ -236,4 +236,5 @@ void FlushFolder(const std::string& folder)
     close(fd);
     if (err != 0) throw InOutErrorFromErrno(err);
     if (flushHook) flushHook(folder);
+    FolderFlushed(folder);
 }

@@ -12,6 +12,8 @@
 class ProgramStart {
 public:
     ProgramStart(int argc, char** argv);
+    // The program has ended (main returns): in the browser the page says so.
+    ~ProgramStart();
     ProgramStart(const ProgramStart&) = delete;
     ProgramStart& operator=(const ProgramStart&) = delete;
 

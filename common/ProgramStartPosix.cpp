@@ -10,3 +10,5 @@ ProgramStart::ProgramStart(int argc, char** argv)
     for (const std::string& argument : arguments_) pointers_.push_back(argument.c_str());
     std::signal(SIGXFSZ, SIG_IGN); // a write over the file-size limit then fails with "Disk full"
 }
+
+ProgramStart::~ProgramStart() = default;

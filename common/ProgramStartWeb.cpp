@@ -8,12 +8,20 @@
 //    program stands at /site/bin, where /proc/self/exe then points, and
 //    finds its data as an installed program does. Under node (the tests) the
 //    program is node's, and takes the build tree's data.
+//  - A program that ends by returning from main (a second copy, a data
+//    folder that cannot be made) tells the page, which says that the game
+//    has ended (dist/web/site/page.js); the game's loop tells it itself.
 #include "common/ProgramStart.h"
 
+#include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+EM_JS(void, TellPageTheEnd, (), {
+    if (typeof BrelovkaPage == "object") BrelovkaPage.ended();
+});
 
 constexpr const char* kSite = "/site";
 constexpr const char* kSiteProgram = "/site/bin/brelovka";
@@ -28,3 +36,5 @@ ProgramStart::ProgramStart(int argc, char** argv)
     struct stat site;
     if (stat(kSite, &site) == 0 && S_ISDIR(site.st_mode)) symlink(kSiteProgram, "/proc/self/exe");
 }
+
+ProgramStart::~ProgramStart() { TellPageTheEnd(); }

@@ -24,3 +24,5 @@ ProgramStart::ProgramStart(int argc, char** argv)
     }
     SetConsoleOutputCP(CP_UTF8);
 }
+
+ProgramStart::~ProgramStart() = default;

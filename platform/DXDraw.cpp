@@ -196,6 +196,7 @@ void TDXDraw::Present()
     SDL_RenderClear(sdl_->renderer);
     SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
     SDL_RenderPresent(sdl_->renderer);
+    ++presented_;
 }
 
 void TDXDraw::Flip()

@@ -93,6 +93,9 @@ public:
     // uncovered); nothing before the first flip, which presents the first frame.
     void Repaint();
 
+    // How many frames have been presented.
+    int Presented() const { return presented_; }
+
     // One pixel of the back buffer as RGB565.
     uint16_t Pixel(int x, int y) const;
     // Writes the back buffer to a BMP file (screenshots, golden images).
@@ -124,4 +127,5 @@ private:
     std::vector<TDXImageList*> lists_;
     uint64_t nextFrame_ = 0;
     bool flipped_ = false;
+    int presented_ = 0;
 };

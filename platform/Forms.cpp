@@ -38,12 +38,7 @@ TApplication::TApplication(TClock& clock)
       sdl_(std::make_unique<Sdl>()),
       clock_(clock)
 {
-    ErrorBox = [this](const std::string& caption, const std::string& text) {
-        SDL_Window* parent = mainForm_ ? mainForm_->Internal().window : nullptr;
-        const OutsideTheLoop wait;
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent) != 0)
-            SDL_Log("%s: %s", caption.c_str(), text.c_str());
-    };
+    ErrorBox = [this](const std::string& caption, const std::string& text) { SystemErrorBox(caption, text); };
 }
 
 TApplication::~TApplication()
@@ -85,12 +80,6 @@ void TApplication::CreateForm(TForm& form)
 }
 
 TApplication* TApplication::running_ = nullptr;
-
-void TApplication::Run(TForm& form)
-{
-    while (Step(form, true)) {
-    }
-}
 
 bool TApplication::Step(TForm& form, bool mayWait)
 {

@@ -79,7 +79,10 @@ public:
     // Makes the form: its creation handler (guarded), then the first showing.
     void CreateForm(TForm& form);
     // The message loop, until the form is closed: Step after Step, each free
-    // to wait for the next event or frame.
+    // to wait for the next event or frame. In the browser, which draws the
+    // page between two passes, the passes run one a display frame and never
+    // wait (platform/LoopWeb.cpp); Run returns to the browser at once, and
+    // the page is told when the form has closed.
     void Run(TForm& form);
     // One pass of the message loop: the events that are waiting (with
     // `mayWait` and the game loop off, first a wait for one, at most until the
@@ -110,6 +113,9 @@ public:
     Sdl& Internal() const { return *sdl_; }
 
 private:
+    // The system's own error box (platform/Loop.cpp, LoopWeb.cpp).
+    void SystemErrorBox(const std::string& caption, const std::string& text);
+
     std::unique_ptr<Sdl> sdl_;
     TClock& clock_;
     TForm* mainForm_ = nullptr;
@@ -128,6 +134,8 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     TApplication& App() const { return app_; }
+    // The drawing surface on the window, or null.
+    TDXDraw* DXDraw() const { return dxdraw_; }
 
     std::string Caption;
     int Left = 0;

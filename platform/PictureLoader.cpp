@@ -5,6 +5,7 @@
 #include "platform/System.h"
 
 #include <exception>
+#include <system_error>
 
 TPictureLoader::~TPictureLoader()
 {
@@ -20,7 +21,11 @@ void TPictureLoader::Start(const std::vector<std::string>& paths)
         files_.push_back(std::make_unique<File>());
         files_.back()->picture = files_.back()->decoded.get_future();
     }
-    thread_ = std::thread([this] { Run(); });
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        Run(); // no threads here (the browser's build): read them now
+    }
 }
 
 void TPictureLoader::Run()

@@ -425,6 +425,26 @@ class Page:
                 raise Failure("%s: not seen in %d s (%s)" % (what, limit, expression))
             time.sleep(0.05)
 
+    def wait_screen(self, limit, name, pred, message):
+        """Screenshots until pred holds for one, for up to `limit` seconds;
+        fails the journey with the message if it never does."""
+        end = time.monotonic() + limit
+        while True:
+            shot = self.screenshot(name)
+            if pred(shot):
+                self.browser.journey.log("page screen %s: ok (%s)" % (name, os.path.basename(shot.filename)))
+                return shot
+            if time.monotonic() >= end:
+                raise Failure("%s (last %s)" % (message, os.path.basename(shot.filename)))
+            time.sleep(0.1)
+
+    def wait_game(self, limit=30):
+        """Waits until the game runs in the page and has presented a frame
+        (the page's own signal); fails if the page says it failed."""
+        self.wait_until(limit, "BrelovkaPage.frames > 0 || BrelovkaPage.state == 'failed'", "the game's first frame")
+        check(self.state() == "running", "the page is %s, not running: %s" %
+              (self.state(), self.evaluate("document.getElementById('notice').textContent")))
+
     def state(self):
         """The page's state: loading, running, ended or failed."""
         return self.evaluate("document.documentElement.dataset.brelovka || ''")
@@ -1208,13 +1228,17 @@ def near_columns(extent, lo, hi):
 
 # ---------------------------------------------------------------- running
 
-def run_web(name, journey, extra_args=0):
+def run_web(name, journey, with_programs=False):
     """Runs a journey of the game in the browser: `script SITE [more]`, SITE
-    the folder of the site (index.html and the rest)."""
-    if len(sys.argv) < 2 + extra_args:
-        print("usage: %s site%s" % (sys.argv[0], " ..." if extra_args else ""), file=sys.stderr)
+    the folder of the site (index.html and the rest); with_programs, `script
+    SITE BRELOVKA CISTOMAT [more]`, to hold the page against the desktop's
+    game."""
+    need = 4 if with_programs else 2
+    if len(sys.argv) < need:
+        print("usage: %s site%s" % (sys.argv[0], " brelovka cistomat" if with_programs else ""), file=sys.stderr)
         sys.exit(2)
-    run(name, journey, programs=(None, None), site=sys.argv[1], more=sys.argv[2:])
+    programs = tuple(sys.argv[2:4]) if with_programs else (None, None)
+    run(name, journey, programs=programs, site=sys.argv[1], more=sys.argv[need:])
 
 
 def run(name, journey, extra_args=0, programs=None, site=None, more=None):

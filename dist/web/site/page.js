@@ -12,11 +12,14 @@ var BrelovkaPage = (function () {
       ended: "Hra skončila.",
       again: "Hrát znovu",
       failed: "Hru se nepodařilo spustit.",
+      // the runtime catalogue's words (po/runtime/cs.po) with the error box's full stop
+      alreadyRuns: "Brelovka už v této složce běží.",
     },
     en: {
       ended: "The game has ended.",
       again: "Play again",
       failed: "The game could not be started.",
+      alreadyRuns: "Brelovka already runs in this folder.",
     },
   };
 
@@ -126,9 +129,16 @@ var BrelovkaPage = (function () {
     page.frames += 1;
   };
 
-  // The game has ended: the page says so, with a way to start it again.
+  // The game has ended: the page says so, with a way to start it again, and
+  // lets go of the data folder (its last change is on its way to IndexedDB).
   page.ended = function () {
+    if (page.state === "ended") return;
     setState("ended");
+    (function release() {
+      var folder = window.Module && Module.brelovkaDataFolder;
+      if (folder && !folder.idle()) setTimeout(release, 20);
+      else if (letGo) letGo();
+    })();
     element("stage").hidden = true;
     element("ended-text").textContent = texts.ended;
     var again = element("again");
@@ -148,10 +158,11 @@ var BrelovkaPage = (function () {
   page.failed = failed;
 
   // One copy of the game per data folder: the page's IndexedDB on this site.
-  // The lock is held for as long as the page lives; a page that cannot have
-  // it starts the game all the same, which then says in its own words that
-  // it already runs, and changes nothing.
+  // The lock is held for as long as the game runs. A page that cannot have
+  // it says so as the desktop's second copy does, and never starts the game,
+  // so that it changes no file.
   var LOCK = "brelovka data folder";
+  var letGo = null;
 
   function withLock(then) {
     if (!navigator.locks) {
@@ -164,9 +175,15 @@ var BrelovkaPage = (function () {
     navigator.locks
       .request(LOCK, { ifAvailable: true }, function (lock) {
         page.holdsLock = lock !== null;
+        if (!lock) {
+          page.errorBox("Brelovka", texts.alreadyRuns);
+          page.ended();
+          return null;
+        }
         then();
-        if (lock) return new Promise(function () {});
-        return null;
+        return new Promise(function (resolve) {
+          letGo = resolve;
+        });
       })
       .catch(function (e) {
         failed(String(e));

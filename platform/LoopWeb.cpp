@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The message loop and the error box in the page (dist/web/site/page.js).
+// The browser calls a pass of the loop at each display frame and draws the
+// page after it: a pass never waits, and what would wait (an error box, a
+// greeting said to its end) holds the loop for the passes after it instead.
+// The error box is a dialog of the page, never alert(), which would stop the
+// page and its sound. Once the form has closed, the loop stops and the page
+// says that the game has ended.
+#include "platform/DXDraw.h"
+#include "platform/Forms.h"
+
+#include <emscripten.h>
+
+namespace {
+
+TApplication* runningApp = nullptr;
+TForm* runningForm = nullptr;
+int toldFrames = 0;
+
+EM_JS(void, PageErrorBox, (const char* caption, const char* text), {
+    if (typeof BrelovkaPage == "object") BrelovkaPage.errorBox(UTF8ToString(caption), UTF8ToString(text));
+    else err(UTF8ToString(caption) + ": " + UTF8ToString(text));
+});
+
+EM_JS(int, PageErrorBoxOpen, (), { return typeof BrelovkaPage == "object" && BrelovkaPage.errorBoxOpen() ? 1 : 0; });
+
+EM_JS(void, PagePresented, (int frames), {
+    if (typeof BrelovkaPage == "object") BrelovkaPage.presented(frames);
+});
+
+EM_JS(void, PageEnded, (), {
+    if (typeof BrelovkaPage == "object") BrelovkaPage.ended();
+});
+
+void Pass()
+{
+    const bool open = runningApp->Step(*runningForm, false);
+    if (const TDXDraw* draw = runningForm->DXDraw(); draw && draw->Presented() != toldFrames) {
+        toldFrames = draw->Presented();
+        PagePresented(toldFrames);
+    }
+    if (!open) {
+        emscripten_cancel_main_loop();
+        PageEnded();
+    }
+}
+
+} // namespace
+
+void TApplication::Run(TForm& form)
+{
+    runningApp = this;
+    runningForm = &form;
+    // At the display's rate; main's objects live on, as the loop returns to
+    // the browser without unwinding them.
+    emscripten_set_main_loop(Pass, 0, true);
+}
+
+void TApplication::SystemErrorBox(const std::string& caption, const std::string& text)
+{
+    PageErrorBox(caption.c_str(), text.c_str());
+    // Until OK: the passes after this one, or the first ones when the box
+    // came before the loop (a failed start of the form).
+    std::function<bool()> box = [] { return PageErrorBoxOpen() == 0; };
+    if (hold_) box = [before = std::move(hold_), box] { return before() && box(); };
+    hold_ = std::move(box);
+}
