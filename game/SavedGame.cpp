@@ -161,15 +161,15 @@ void TForm1::load()
     CheckIndex(loaded.GradeIndex, ZnamkaList.Count());
     CheckIndex(loaded.TeacherIndex, ProfesorList.Count());
     CheckIndex(loaded.StudentIndex, LidiList.Count());
+    // What the files do not hold starts as in a new game's state (no blast,
+    // no rocket in flight); the average follows from the sum and the count
+    // (none for a count of zero or less), the student's place from its picture.
+    const GameState fresh;
+    for (const GameStateField& field : GameStateFields)
+        if (field.SavedFile < 0) std::visit([&](auto member) { loaded.*member = fresh.*member; }, field.Member);
     Game = loaded;
     Game.Speed = GameState::MovingSpeed(Game.Speed);
-
-    // What the files do not hold: the average follows from the sum and the
-    // count (none for a count of zero or less), and a loaded game starts with
-    // no blast and no rocket in flight.
     Game.Average = Game.GradesCaught > 0 ? double(Game.GradeSum) / double(Game.GradesCaught) : 0.0;
-    Game.BlastFrame = -1;
-    Game.ShotFlying = false;
 
     Game.PlayerY = DXDraw1.SurfaceHeight() - LidiList.Items(Game.StudentIndex).Height();
 }

@@ -7,6 +7,8 @@
 #include "common/Random.h"
 
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 void GameTest::SetUp()
 {
@@ -151,4 +153,23 @@ std::string GameTest::Differences(const Frame& actual, const Frame& expected)
     std::snprintf(text, sizeof text, "%zu pixels differ, the first at (%d, %d): 0x%04x instead of 0x%04x", count,
                   int(first % size_t(w)), int(first / size_t(w)), actual[first], expected[first]);
     return text;
+}
+
+GameFieldTexts GameFields(const GameState& game)
+{
+    GameFieldTexts fields;
+    for (const GameStateField& field : GameStateFields)
+        std::visit(
+            [&](auto member) {
+                const auto value = game.*member;
+                if constexpr (std::is_same_v<decltype(value), const double>) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%.17g", value);
+                    fields.emplace_back(field.Name, text);
+                } else {
+                    fields.emplace_back(field.Name, std::to_string(int64_t(value)));
+                }
+            },
+            field.Member);
+    return fields;
 }

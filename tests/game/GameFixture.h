@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+// Every field of a game state by its name, in the order of its table, as text
+// (the average to all its digits): for "nothing changed" and "all of it came back".
+using GameFieldTexts = std::vector<std::pair<std::string, std::string>>;
+GameFieldTexts GameFields(const GameState& game);
+
 // A picture of one of the window's lists at a position.
 struct Pic {
     TDXImageList TForm1::*list;

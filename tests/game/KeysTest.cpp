@@ -28,37 +28,14 @@ protected:
 
     // Every field of a game, by name; the menu fields (Screen, MenuItem,
     // CursorY, CanResume) are left out, since suspending and continuing move them.
-    using Snapshot = std::vector<std::pair<std::string, double>>;
+    using Snapshot = GameFieldTexts;
     Snapshot GameState()
     {
         const TForm1& f = *form;
-        Snapshot s = {
-            {"GradeSum", f.Game.GradeSum},
-            {"GradesCaught", f.Game.GradesCaught},
-            {"GradeY", f.Game.GradeY},
-            {"TeacherX", f.Game.TeacherX},
-            {"PlayerX", f.Game.PlayerX},
-            {"PlayerY", f.Game.PlayerY},
-            {"ShotY", f.Game.ShotY},
-            {"ShotX", f.Game.ShotX},
-            {"BlastX", f.Game.BlastX},
-            {"BlastY", f.Game.BlastY},
-            {"FivesCaught", f.Game.FivesCaught},
-            {"Missed", f.Game.Missed},
-            {"PlayerMaxX", f.Game.PlayerMaxX},
-            {"Speed", f.Game.Speed},
-            {"GradeIndex", f.Game.GradeIndex},
-            {"TeacherIndex", f.Game.TeacherIndex},
-            {"StudentIndex", f.Game.StudentIndex},
-            {"ShotDown", f.Game.ShotDown},
-            {"SoundOn", f.Settings.SoundOn.Byte},
-            {"FullScreenOn", f.Settings.FullScreenOn.Byte},
-            {"ShotFlying", f.Game.ShotFlying},
-            {"BlastFrame", f.Game.BlastFrame},
-            {"Average", f.Game.Average},
-            {"Score", f.Game.Score},
-        };
-        for (int n = 0; n < 5; ++n) s.push_back({"Carousel " + std::to_string(n + 1), f.View.Carousel[n]});
+        Snapshot s = GameFields(f.Game);
+        s.push_back({"SoundOn", std::to_string(f.Settings.SoundOn.Byte)});
+        s.push_back({"FullScreenOn", std::to_string(f.Settings.FullScreenOn.Byte)});
+        for (int n = 0; n < 5; ++n) s.push_back({"Carousel " + std::to_string(n + 1), std::to_string(f.View.Carousel[n])});
         return s;
     }
     void ExpectSameGame(const Snapshot& before)

@@ -44,17 +44,11 @@ const Stored GameB = {40, 10, 99, 33, 500, 300, 510, 60, 70, 6, 3, 566 - 1, 1, 2
 std::map<std::string, std::string> State(TForm1& f)
 {
     std::map<std::string, std::string> state;
-    for (const SavedGameField& field : SavedGameFields) state[field.Name] = std::to_string(field.Get(f.Game));
-    char average[32];
-    std::snprintf(average, sizeof average, "%.17g", f.Game.Average);
-    state["Average"] = average;
-    state["PlayerY"] = std::to_string(f.Game.PlayerY);
+    for (const auto& [name, value] : GameFields(f.Game)) state[name] = value;
     state["CursorY"] = std::to_string(f.View.CursorY);
     state["SoundOn"] = std::to_string(f.Settings.SoundOn.Byte);
     state["FullScreenOn"] = std::to_string(f.Settings.FullScreenOn.Byte);
-    state["ShotFlying"] = std::to_string(f.Game.ShotFlying);
     state["CanResume"] = std::to_string(f.View.CanResume);
-    state["BlastFrame"] = std::to_string(f.Game.BlastFrame);
     state["Screen"] = std::to_string(f.View.Screen);
     state["MenuItem"] = std::to_string(f.View.MenuItem);
     for (int n = 0; n < 5; ++n) state["Carousel " + std::to_string(n + 1)] = std::to_string(f.View.Carousel[n]);
