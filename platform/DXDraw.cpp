@@ -106,14 +106,12 @@ void TDXDraw::Initialize()
     if (initialized_) Finalize();
     SDL_Window* window = owner_.Internal().window;
     if (!window) return; // comes up when the window is first shown
-    owner_.ApplyCursor(cursor_);
 
     // Whole multiples of the picture keep its pixels square and sharp.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     sdl_->renderer = SDL_CreateRenderer(window, -1, 0);
     if (!sdl_->renderer) throw Exception("Primary Surface cannot be made");
-    // The renderer may have made the window anew, without its size hints.
-    owner_.Internal().SetMinimumSize();
+    owner_.RendererMade();
     // The back buffer keeps the size of the form's client area whatever the
     // window's size: the picture is scaled to fill the window or the screen
     // with its aspect kept, letterboxed in black.

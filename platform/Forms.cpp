@@ -341,6 +341,11 @@ void TForm::DetachTimer(TDXTimer* timer) { Remove(dxTimers_, timer); }
 void TForm::AttachTimer(TTimer* timer) { timers_.push_back(timer); }
 void TForm::DetachTimer(TTimer* timer) { Remove(timers_, timer); }
 
+void TForm::RendererMade()
+{
+    if (sdl_->window) sdl_->SetMinimumSize();
+}
+
 void TForm::ApplyCursor(TCursor cursor)
 {
     if (sdl_->window) SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);

@@ -175,7 +175,12 @@ public:
     void DetachTimer(TDXTimer* timer);
     void AttachTimer(TTimer* timer);
     void DetachTimer(TTimer* timer);
+    // The mouse cursor over the window: the drawing surface's, applied by
+    // the form as the surface sets it and as the window is made.
     void ApplyCursor(TCursor cursor);
+    // The drawing surface has made its renderer, which may have made the
+    // window anew without the form's size hints: the form sets them again.
+    void RendererMade();
 
     // A key press as the keyboard makes it, through the error handling of the loop.
     void PressKey(uint16_t key, TShiftState shift = 0);
