@@ -123,6 +123,16 @@ def file_size(path):
 TOPLIST_RECORD = struct.Struct("<HHid")
 
 
+def catalogue_text(path, msgid):
+    """The translation of msgid in a .po file (single-line entries)."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r'^msgid "%s"\nmsgstr "(.*)"$' % re.escape(msgid), text, re.M)
+    if not m:
+        raise Failure("%s has no msgid %r" % (path, msgid))
+    return m.group(1)
+
+
 def toplist_bytes(*entries):
     """The bytes of a top list of (student, score) records, average 0.0."""
     return b"".join(TOPLIST_RECORD.pack(s, 0, score, 0.0) for s, score in entries)
@@ -495,6 +505,15 @@ class Page:
         })""" % json.dumps(database), await_promise=True)
         prefix = database.rstrip("/") + "/"
         return {k[len(prefix):]: base64.b64decode(v) for k, v in got.items() if k.startswith(prefix)}
+
+    def error_box(self):
+        """The error box shown in the page, (caption, text, button), or None."""
+        return self.evaluate("""(() => {
+          const box = document.getElementById("box");
+          if (!box || !box.open) return null;
+          return [box.querySelector("h1").textContent, box.querySelector("p").textContent,
+                  box.querySelector("button").textContent];
+        })()""")
 
     def write_indexed_files(self, files, database="/brelovka"):
         """Puts files {name: bytes} into the data folder as IndexedDB holds it

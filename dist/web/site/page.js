@@ -110,6 +110,7 @@ var BrelovkaPage = (function () {
     }
     element("box").close();
     if (page.state === "running") element("canvas").focus();
+    if (page.state === "ended") element("again").focus();
   }
 
   // Shows a modal error box with the caption, the text and an OK button.
