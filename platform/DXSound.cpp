@@ -28,6 +28,7 @@ struct TDXSound::Mixer {
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&Mix_FreeChunk) FreeChunk;
     decltype(&Mix_SetPostMix) SetPostMix;
+    decltype(&Mix_QuerySpec) QuerySpec;
 };
 
 namespace {
@@ -62,6 +63,7 @@ std::unique_ptr<TDXSound::Mixer> LoadMixer(const char* name)
     take(mixer->LoadWAV_RW, "Mix_LoadWAV_RW");
     take(mixer->FreeChunk, "Mix_FreeChunk");
     take(mixer->SetPostMix, "Mix_SetPostMix");
+    take(mixer->QuerySpec, "Mix_QuerySpec");
     if (all) return mixer;
     if (!saidNoMixer.exchange(true))
         std::fprintf(stderr, "brelovka: %s\n", Filled(R_("no sound: %s"), {SDL_GetError()}).c_str());
@@ -112,10 +114,30 @@ int PlayChunk(const TDXSound::Mixer& mix, Mix_Chunk* chunk)
     return channel;
 }
 
-// Holds the loop until the channel has finished.
-void WaitFor(const TDXSound::Mixer& mix, int channel)
+// How long a waited sound may play on beyond its length before the wait ends
+// without it (a device that has stopped taking samples).
+constexpr uint64_t kLateMs = 250;
+
+// The chunk's length as the device plays it.
+uint64_t LengthMs(const TDXSound::Mixer& mix, const Mix_Chunk* chunk)
 {
-    if (channel >= 0) TApplication::Hold([&mix, channel] { return !mix.Playing(channel); });
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (mix.QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0;
+    const uint64_t frameBytes = uint64_t(SDL_AUDIO_BITSIZE(format) / 8) * uint64_t(channels);
+    return frameBytes == 0 ? 0 : uint64_t(chunk->alen) / frameBytes * 1000 / uint64_t(frequency);
+}
+
+// Holds the loop until the channel has finished: until the mixer says so, or
+// the sound's length and a little more have passed on the application's
+// clock, so that a clock that does not wait (a test's) holds the game only
+// for the sound's length of its own time.
+void WaitFor(const TDXSound::Mixer& mix, int channel, const Mix_Chunk* chunk)
+{
+    if (channel < 0) return;
+    TClock& clock = TApplication::HoldClock();
+    const uint64_t end = clock.NowMs() + LengthMs(mix, chunk) + kLateMs;
+    TApplication::Hold([&mix, channel, &clock, end] { return !mix.Playing(channel) || clock.NowMs() >= end; });
 }
 
 } // namespace
@@ -221,7 +243,7 @@ void TWaveCollectionItem::Play(bool wait)
     if (!chunk_) Restore();
     if (!chunk_) return;
     int channel = PlayChunk(sound_.Mix(), chunk_->c);
-    if (wait) WaitFor(sound_.Mix(), channel);
+    if (wait) WaitFor(sound_.Mix(), channel, chunk_->c);
 }
 
 TWaveCollectionItem& TDXWaveList::Items(int index)

@@ -38,12 +38,14 @@ TApplication::TApplication(TClock& clock)
       sdl_(std::make_unique<Sdl>()),
       clock_(clock)
 {
+    made_ = this;
     ErrorBox = [this](const std::string& caption, const std::string& text) { SystemErrorBox(caption, text); };
 }
 
 TApplication::~TApplication()
 {
     if (running_ == this) running_ = nullptr;
+    if (made_ == this) made_ = nullptr;
     sdl_->pads.CloseAll();
     if (sdlStarted_) SDL_Quit();
 }
@@ -80,6 +82,13 @@ void TApplication::CreateForm(TForm& form)
 }
 
 TApplication* TApplication::running_ = nullptr;
+TApplication* TApplication::made_ = nullptr;
+
+TClock& TApplication::HoldClock()
+{
+    static TSystemClock system;
+    return made_ ? made_->clock_ : system;
+}
 
 bool TApplication::Step(TForm& form, bool mayWait)
 {
@@ -123,7 +132,8 @@ void TApplication::Hold(const std::function<bool()>& over)
         return;
     }
     const OutsideTheLoop wait;
-    while (!over()) SDL_Delay(10);
+    TClock& clock = HoldClock();
+    while (!over()) clock.SleepUntil(clock.Now() + 10'000'000);
 }
 
 void TApplication::StartGamepads()

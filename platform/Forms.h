@@ -99,7 +99,10 @@ public:
     // is here and now, looking again every 10 ms; in one that may not, the
     // passes that follow do nothing until it is over. Outside a loop the wait
     // is here and now too.
+    // The wait here and now sleeps on the clock of the application made last,
+    // HoldClock(), which a test's clock makes a wait that takes no time.
     static void Hold(const std::function<bool()>& over);
+    static TClock& HoldClock();
     // Handles the events that are waiting and the gamepads' repeated presses
     // that are due, without waiting for more (tests).
     void ProcessMessages();
@@ -124,6 +127,7 @@ private:
     bool mayWait_ = true;
     std::function<bool()> hold_;
     static TApplication* running_;
+    static TApplication* made_; // the application made last, for the clock of a hold
 };
 
 class TForm {

@@ -756,12 +756,27 @@ TEST_F(SoundTest, BurstOfPlaysOnOneItemDropsNone)
 
 TEST_F(SoundTest, WaitingReturnsWhenTheSoundHasEnded)
 {
+    // On the real clock, as the programs wait.
+    TSystemClock realClock;
+    TApplication realTime{realClock};
     TWaveCollectionItem& item = Load(1100); // 0.1 s
     if (!sound.Initialized()) GTEST_SKIP() << "no sound device";
     Uint32 start = SDL_GetTicks();
     item.Play(true);
     EXPECT_GE(SDL_GetTicks() - start, 80u);
     EXPECT_EQ(sound.PlayingCount(), 0);
+}
+
+// On a clock that does not wait (the tests'), a waited sound holds for its
+// length on that clock, and no longer than a little more.
+TEST_F(SoundTest, AWaitOnATestsClockTakesTheSoundsLengthOfThatClock)
+{
+    TWaveCollectionItem& item = Load(11025); // 1 s
+    if (!sound.Initialized()) GTEST_SKIP() << "no sound device";
+    const uint64_t start = clock.NowMs();
+    item.Play(true);
+    EXPECT_GE(clock.NowMs() - start, 1000u);
+    EXPECT_LE(clock.NowMs() - start, 1000u + 250u + 20u);
 }
 
 TEST_F(SoundTest, SilentWithoutADevice)
