@@ -77,6 +77,18 @@ TEST_F(FormTest, Button1WritesTheDefaultTopListAndShowsNothing)
     EXPECT_TRUE(shown_.empty());
 }
 
+// The game's own settings file is the game's alone: a reset leaves it byte
+// for byte, damaged or not.
+TEST_F(FormTest, Button1LeavesTheGamesSettingsPageFileAlone)
+{
+    const Bytes ini = {'v', 'o', 'l', 'u', 'm', 'e', ' ', '=', ' ', '9', '9', '\r', '\n', 0xFF};
+    WriteBytes("brelovka.ini", ini);
+    form_.Button1->do_callback();
+    ExpectDefaultTopListFile();
+    EXPECT_EQ(ReadBytes("brelovka.ini"), ini);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"brelovka.ini", "brelovka.lock", "toplist.sav"}));
+}
+
 TEST_F(FormTest, Button1FailureIsShownAndTheFormStaysUsable)
 {
     WriteBytes("toplist.sav", CountingBytes(100, 0x90));
