@@ -4,6 +4,7 @@
 #include "common/Exception.h"
 #include "common/Texts.h"
 #include "platform/Forms.h"
+#include "platform/MixerFunctions.h"
 #include "platform/SdlInternal.h"
 
 #include <SDL_mixer.h>
@@ -46,12 +47,10 @@ std::atomic<bool> saidNoMixer{false};
 std::unique_ptr<TDXSound::Mixer> LoadMixer(const char* name)
 {
     auto mixer = std::make_unique<TDXSound::Mixer>();
-    void* library = SDL_LoadObject(name);
-    bool all = library != nullptr;
+    bool all = true;
     auto take = [&](auto& function, const char* functionName) {
         if (!all) return;
-        function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, functionName));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(MixerFunction(name, functionName));
         all = function != nullptr;
     };
     take(mixer->OpenAudio, "Mix_OpenAudio");
