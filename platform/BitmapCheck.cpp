@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/BitmapCheck.h"
+#include "platform/SdlInternal.h"
 
 #include "common/Exception.h"
 #include "common/Files.h"
@@ -110,7 +111,7 @@ int OpenBitmapFile(const std::string& path)
             uint8_t header[FileHeaderSize + 124];
             const size_t got = ReadFully(fd, header, sizeof header);
             Rewind(fd);
-            fits = BitmapHeaderFits(header, got, size);
+            fits = PictureHeaderFits(header, got, size);
         }
     } catch (const EInOutError&) {
     }

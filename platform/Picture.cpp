@@ -9,10 +9,10 @@
 #include <cstdio>
 
 namespace {
-// The bitmap that `rw` reads (closed then); raises when it is none.
+// The picture that `rw` reads (closed then); raises when it is none.
 std::shared_ptr<TSurface> Decoded(SDL_RWops* rw)
 {
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    SDL_Surface* loaded = DecodePicture(rw);
     if (!loaded) throw Exception("Bitmap image is not valid");
     return std::make_shared<TSurface>(loaded);
 }

@@ -160,3 +160,12 @@ void RefreshKeyStateFromSdl(const TGamepads& pads);
 
 // The rendered text, owned by the text cache; null for an empty text.
 SDL_Surface* RenderCanvasText(int pointSize, TColor color, const std::string& text);
+
+// The picture formats the program reads (Picture.cpp, BitmapCheck.cpp):
+// Windows bitmaps (PictureFormat.cpp), and in the web build PNG too, the form
+// in which the site's menu pictures travel (PictureFormatWeb.cpp).
+// Whether `header` (the first bytes of a file of `fileSize` bytes) describes
+// a picture that can be decoded, at most MaxBitmapWidth x MaxBitmapHeight.
+bool PictureHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize);
+// The picture that `rw` reads, `rw` closed then; null when it is none.
+SDL_Surface* DecodePicture(SDL_RWops* rw);

@@ -12,7 +12,10 @@
 #
 # Built, static, only as far as the game uses them:
 #   SDL2 2.26.5 (CMake, no threads), SDL2_mixer 2.6.2 (WAV only),
-#   SDL2_ttf 2.20.1 (FreeType 2.12.1, no HarfBuzz), libintl of gettext 0.21.
+#   SDL2_ttf 2.20.1 (FreeType 2.12.1, no HarfBuzz), SDL2_image 2.6.3 (PNG
+#   only, by its own stb_image: no libpng or zlib), libintl of gettext 0.21.
+# SDL2_image reads the site's menu pictures, which travel as PNG (a ninth of
+# the BMPs' bytes).
 # libintl is GNU's, not the C library's gettext: emscripten's musl crashes
 # reading a catalogue. The programs link the .a files by path: emcc takes
 # -lSDL2 and the like for its own ports, which it would fetch.
@@ -32,6 +35,7 @@ JOBS=${JOBS:-$(nproc)}
 SDL2_VERSION=2.26.5
 MIXER_VERSION=2.6.2
 TTF_VERSION=2.20.1
+IMAGE_VERSION=2.6.3
 FREETYPE_VERSION=2.12.1
 GETTEXT_VERSION=0.21
 SUITE=bookworm
@@ -42,7 +46,7 @@ CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/brelovka/web-deps"
 install_packages "$CACHE/packages.ok" "${DEPS_PACKAGES[@]}" >&2
 EMSCRIPTEN_VERSION=$(cat /usr/share/emscripten/emscripten-version.txt | tr -d '"\n')
 hash=$(cat "${BASH_SOURCE[0]}" "$TOOLCHAIN" "$HERE/emcc" | sha256sum | cut -c1-12)
-KEY="em${EMSCRIPTEN_VERSION}-sdl${SDL2_VERSION}-mixer${MIXER_VERSION}-ttf${TTF_VERSION}-ft${FREETYPE_VERSION}-intl${GETTEXT_VERSION}-${hash}"
+KEY="em${EMSCRIPTEN_VERSION}-sdl${SDL2_VERSION}-mixer${MIXER_VERSION}-ttf${TTF_VERSION}-image${IMAGE_VERSION}-ft${FREETYPE_VERSION}-intl${GETTEXT_VERSION}-${hash}"
 PREFIX="$CACHE/$KEY"
 
 # A complete prefix carries its list of what was built, written last.
@@ -127,7 +131,7 @@ main() {
   step "fetching the source packages"
   apt-get "${apt_private[@]}" update >"$WORK/apt-update.log" 2>&1 || { cat "$WORK/apt-update.log" >&2; exit 1; }
   (cd "$WORK/src" && apt-get "${apt_private[@]}" source --only-source \
-    "libsdl2/$SUITE" "libsdl2-mixer/$SUITE" "libsdl2-ttf/$SUITE" "freetype/$SUITE" "gettext/$SUITE" >"$WORK/apt-source.log" 2>&1) ||
+    "libsdl2/$SUITE" "libsdl2-mixer/$SUITE" "libsdl2-ttf/$SUITE" "libsdl2-image/$SUITE" "freetype/$SUITE" "gettext/$SUITE" >"$WORK/apt-source.log" 2>&1) ||
     { cat "$WORK/apt-source.log" >&2; exit 1; }
 
   # source_dir NAME VERSION: the unpacked tree of that upstream version.
@@ -144,6 +148,7 @@ main() {
   SRC_SDL2=$(source_dir libsdl2 "$SDL2_VERSION")
   SRC_MIXER=$(source_dir libsdl2-mixer "$MIXER_VERSION")
   SRC_TTF=$(source_dir libsdl2-ttf "$TTF_VERSION")
+  SRC_IMAGE=$(source_dir libsdl2-image "$IMAGE_VERSION")
   SRC_FREETYPE=$(source_dir freetype "$FREETYPE_VERSION")
   SRC_GETTEXT=$(source_dir gettext "$GETTEXT_VERSION")
 
@@ -212,6 +217,12 @@ main() {
 
   cmake_build sdl2_ttf "$SRC_TTF" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
   licence SDL2_ttf "$SRC_TTF/LICENSE.txt"
+
+  cmake_build sdl2_image "$SRC_IMAGE" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF \
+    -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+    -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+  licence SDL2_image "$SRC_IMAGE/LICENSE.txt"
 
   wait "$intl" || { echo "${0##*/}: building libintl failed" >&2; exit 1; }
 
