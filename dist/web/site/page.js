@@ -229,14 +229,19 @@ var BrelovkaPage = (function () {
         failed(String(what));
       },
     };
-    withLock(function () {
+    // A new version of the site taken first, while nothing has started.
+    var ready = window.BrelovkaOffline ? BrelovkaOffline.ready : function (go) { go(); };
+    ready(function () {
+      withLock(loadProgram);
+    });
+    function loadProgram() {
       var tag = document.createElement("script");
       tag.src = script;
       tag.onerror = function () {
         failed(script);
       };
       document.body.appendChild(tag);
-    });
+    }
   };
 
   return page;
