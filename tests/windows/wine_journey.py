@@ -15,7 +15,8 @@ player's Windows has it):
     end, in no more time than the same game on Linux measured in this run;
     the result enters the top five of toplist.sav, and the replay it kept
     verifies with the Linux program;
-  - cistomat.exe puts the default top five back when its button is clicked.
+  - cistomat.exe's window carries its own icon, and it puts the default top
+    five back when its button is clicked.
 Usage: wine_journey.py WORK LINUX_BRELOVKA WINE_SH PREFIX BRELOVKA_EXE CISTOMAT_EXE
 Exits 77 (skipped) without Xvfb, openbox or xdotool."""
 import os
@@ -179,6 +180,37 @@ def kept_replay(linux, folder):
     return path, verified.stdout
 
 
+def committed_icon(name):
+    """The program's committed icon of a size (assets/icons/SIZE/NAME.png), or None."""
+    icons = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "icons")
+
+    def of_size(size):
+        path = os.path.join(icons, str(size), name + ".png")
+        return Image.open(path) if os.path.exists(path) else None
+    return of_size
+
+
+def icon_matches(window, picture_of_size):
+    """Whether one of the window's _NET_WM_ICON pictures is the program's
+    icon of its size (picture_of_size(n): the committed PNG, or None): each
+    pixel's alpha and, where it is not clear, colour within 8."""
+    out = subprocess.run(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"],
+                         capture_output=True, text=True).stdout
+    values = [int(v) for v in re.findall(r"\d+", out.partition("=")[2])]
+    while len(values) >= 2:
+        w, h = values[0], values[1]
+        pixels, values = values[2:2 + w * h], values[2 + w * h:]
+        picture = picture_of_size(w) if w == h else None
+        if picture is None or len(pixels) != w * h:
+            continue
+        expected = list(picture.convert("RGBA").getdata())
+        near = lambda a, b: abs(a - b) <= 8
+        if all(near(v >> 24, e[3]) and (e[3] == 0 or all(near((v >> s) & 255, c) for s, c in zip((16, 8, 0), e)))
+               for v, e in zip(pixels, expected)):
+            return True
+    return False
+
+
 def ticks(verified):
     return int(re.search(r"^ticks (\d+)$", verified, re.M)[1])
 
@@ -279,6 +311,8 @@ def main():
         tool = session.start(wine + [cistomat, "--data-dir", data_dir], "windows-cistomat.log")
         window = session.window(CISTOMAT, 120) or fail("cistomat's window did not come up")
         time.sleep(1)
+        icon_matches(window, committed_icon("cistomat")) or fail("cistomat's window does not carry its own icon")
+        log("cistomat.exe: its window carries its own icon")
         subprocess.run(["xdotool", "mousemove", "--window", window, "53", "28", "click", "1"], check=True)
         default = lambda: open(os.path.join(folder, "toplist.sav"), "rb").read()[:8] == bytes.fromhex("11000000a8610000")
         wait_for(10, default) or fail("cistomat did not write the default top five")
