@@ -91,6 +91,17 @@ if deps=$("$ROOT/dist/windows/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ];
       /usr/bin/python3 "$ROOT/tests/windows/installer_journey.py" "$win/installer-journey" \
         "$ROOT/tests/windows/wine.sh" "$win/wine/installer-prefix" "$setup" || journey=$?
     fi
+    # Packed again from programs linked anew: the same bytes, one SHA256SUMS.
+    if [ "$journey" = 0 ]; then
+      sums=$(cat "$win/SHA256SUMS")
+      rm -f "$win/brelovka.exe" "$win/cistomat.exe"
+      if ! "$ROOT/dist/windows/make.sh" >/dev/null || [ "$(cat "$win/SHA256SUMS")" != "$sums" ]; then
+        echo "windows packages: not reproducible, SHA256SUMS before and after linking again:"
+        echo "$sums"
+        cat "$win/SHA256SUMS"
+        journey=1
+      fi
+    fi
     case $journey in
       0) passed=$((passed + 1)) ;;
       77) echo "windows installer: SKIPPED (no Xvfb, openbox or xdotool)" ;;

@@ -45,8 +45,17 @@ project_version() {
   sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt"
 }
 
+# release_date VERSION: the date of VERSION's NEWS.md entry (2000-01-01
+# without one), the date every packed file carries.
+release_date() {
+  local date
+  date=$(sed -n "s/^## $1 (\([0-9-]*\))\$/\1/p" "$ROOT/NEWS.md" | head -n1)
+  echo "${date:-2000-01-01}"
+}
+
 # stage FOLDER: the game's folder as a player gets it, made anew: the install
-# of the build, its programs and DLLs stripped.
+# of the build, its programs and DLLs stripped. (strip writes a time into each
+# program's header: SOURCE_DATE_EPOCH's, which main sets.)
 stage() {
   local folder=$1
   rm -rf "$folder"
@@ -59,15 +68,14 @@ stage() {
 # date of VERSION's NEWS.md entry and are packed in a fixed order, so the same
 # tree gives the same zip.
 pack() {
-  local folder=$1 out=$2 version=$3 name zip setup files date
+  local folder=$1 out=$2 version=$3 name zip setup files
   name=$(basename "$folder")
   zip="$out/$name.zip"
   setup="$out/$name-setup.exe"
   mkdir -p "$out"
   rm -f "$zip" "$setup" "$out/SHA256SUMS"
 
-  date=$(sed -n "s/^## $version (\([0-9-]*\))\$/\1/p" "$ROOT/NEWS.md" | head -n1)
-  find "$folder" -exec touch -h -d "${date:-2000-01-01} 12:00:00" {} +
+  find "$folder" -exec touch -h -d "$(release_date "$version") 12:00:00" {} +
   (cd "$(dirname "$folder")" && find "$name" -print | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zip")
 
   # The uninstaller's list: every file, then every folder, deepest first.
@@ -76,7 +84,8 @@ pack() {
     find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|!insertmacro FileLine "&"|'
     find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g; s|.*|!insertmacro FolderLine "&"|'
   }) >"$files"
-  makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DFILES="$files" -DOUTFILE="$setup" "$HERE/installer.nsi" >&2
+  makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DFILES="$files" -DICON="$WINDOWS_BUILD/game/brelovka.ico" \
+    -DOUTFILE="$setup" "$HERE/installer.nsi" >&2
 
   (cd "$out" && sha256sum "$(basename "$zip")" "$(basename "$setup")" >SHA256SUMS)
   echo "$zip"
@@ -91,6 +100,8 @@ main() {
   cross_build "$prefix" >&2
   version=$(project_version)
   folder="$WINDOWS_BUILD/dist/brelovka-$version-windows-x86_64"
+  SOURCE_DATE_EPOCH=$(TZ=UTC date -d "$(release_date "$version") 12:00:00" +%s)
+  export SOURCE_DATE_EPOCH
   stage "$folder"
   "$HERE/check-imports.sh" "$folder" >&2
   pack "$folder" "$WINDOWS_BUILD" "$version"

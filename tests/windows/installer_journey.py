@@ -8,16 +8,37 @@
     backslashes;
   - the installed game starts in a window (Xvfb with openbox) to its main
     menu and fills in its data folder under %APPDATA%;
-  - the uninstaller (/S) removes the program and keeps the saves.
+  - it registers .rpl for the user (HKCU\\Software\\Classes), opened with
+    brelovka.exe --replay FILE: the registered command, run as Windows' shell
+    runs it on a double click, shows the replay in the game's window. (Wine 8
+    leaves the user's classes out of its shell's file types, so its `start`
+    cannot open the file itself.);
+  - the uninstaller (/S) removes the program and the registration, and keeps
+    the saves.
 Usage: installer_journey.py WORK WINE_SH PREFIX SETUP_EXE
 Exits 77 (skipped) without Xvfb, openbox or xdotool."""
 import glob
 import os
+import shlex
+import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_journey import CAPTION, Session, fail, log, wait_for  # noqa: E402
+
+
+REPLAY_KEYS = ("HKCU\\Software\\Classes\\.rpl", "HKCU\\Software\\Classes\\Brelovka.Replay")
+
+
+def registry_default(wine, key):
+    """The default value of a key of the prefix's registry (Windows' reg.exe),
+    or None when there is no such key."""
+    out = subprocess.run(wine + ["reg", "query", key, "/ve"], capture_output=True, text=True, timeout=120)
+    if out.returncode != 0:
+        return None
+    lines = [line.split("REG_SZ", 1)[1].strip() for line in out.stdout.splitlines() if "REG_SZ" in line]
+    return lines[0] if lines else ""
 
 
 def main():
@@ -59,6 +80,24 @@ def main():
         os.remove(marker)
         log("--help: the data folder under %APPDATA%, beside the program once portable.txt is there")
 
+        # .rpl: the game's file type, opened with --replay.
+        if registry_default(wine, REPLAY_KEYS[0]) != "Brelovka.Replay":
+            fail(f".rpl is {registry_default(wine, REPLAY_KEYS[0])!r} in the registry, not Brelovka.Replay")
+        command = registry_default(wine, REPLAY_KEYS[1] + "\\shell\\open\\command")
+        expected = f'"C:\\users\\{user}\\AppData\\Local\\Programs\\Brelovka\\brelovka.exe" --replay "%1"'
+        if (command or "").lower() != expected.lower():
+            fail(f"a replay opens with {command!r}, not {expected}")
+        replay = os.path.join(prefix, "drive_c", "users", user, "Documents", "top five.rpl")
+        os.makedirs(os.path.dirname(replay), exist_ok=True)
+        shutil.copyfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "top_five.rpl"), replay)
+        as_shell_runs_it = shlex.split(command.replace("%1", f"C:\\users\\{user}\\Documents\\top five.rpl"))
+        opened = session.start(wine + as_shell_runs_it, "opened-replay.log")
+        window = session.window(CAPTION, 120) or fail("a replay opened through the shell shows no game window")
+        session.steady(window, "opened-replay", 30)
+        session.keys(window, "Escape")
+        wait_for(30, lambda: opened.poll() is not None) or fail("the watched replay's game did not end on Esc")
+        log(f".rpl registered: a replay opened with {command} is watched in the game's window")
+
         game = session.start(wine + [program, "--no-demo"], "installed-brelovka.log")
         window = session.window(CAPTION, 120) or fail("the installed game's window did not come up")
         session.steady(window, "installed-menu") or fail("the installed game's main menu did not settle")
@@ -77,7 +116,10 @@ def main():
         for name in ("presetb.sav", "presetr.sav", "toplist.sav"):
             if not os.path.isfile(os.path.join(saves, name)):
                 fail(f"the uninstaller removed the save {name}")
-        log("uninstalled: the program gone, the saves kept")
+        for key in REPLAY_KEYS:
+            if registry_default(wine, key) is not None:
+                fail(f"the uninstaller left {key}")
+        log("uninstalled: the program and .rpl's registration gone, the saves kept")
     finally:
         session.close()
     log("PASS")
