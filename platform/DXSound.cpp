@@ -20,16 +20,9 @@
 // PulseAudio, ...) whose loading held up every start by about 8 ms, and the
 // game plays no sound before its first menu is up. The package depends on it.
 struct TDXSound::Mixer {
-    decltype(&Mix_OpenAudio) OpenAudio;
-    decltype(&Mix_CloseAudio) CloseAudio;
-    decltype(&Mix_AllocateChannels) AllocateChannels;
-    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
-    decltype(&Mix_Playing) Playing;
-    decltype(&Mix_HaltChannel) HaltChannel;
-    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
-    decltype(&Mix_FreeChunk) FreeChunk;
-    decltype(&Mix_SetPostMix) SetPostMix;
-    decltype(&Mix_QuerySpec) QuerySpec;
+#define BRELOVKA_MIXER_MEMBER(name) decltype(&Mix_##name) name;
+    BRELOVKA_MIXER_FUNCTIONS(BRELOVKA_MIXER_MEMBER)
+#undef BRELOVKA_MIXER_MEMBER
 };
 
 namespace {
@@ -53,16 +46,9 @@ std::unique_ptr<TDXSound::Mixer> LoadMixer(const char* name)
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(MixerFunction(name, functionName));
         all = function != nullptr;
     };
-    take(mixer->OpenAudio, "Mix_OpenAudio");
-    take(mixer->CloseAudio, "Mix_CloseAudio");
-    take(mixer->AllocateChannels, "Mix_AllocateChannels");
-    take(mixer->PlayChannelTimed, "Mix_PlayChannelTimed");
-    take(mixer->Playing, "Mix_Playing");
-    take(mixer->HaltChannel, "Mix_HaltChannel");
-    take(mixer->LoadWAV_RW, "Mix_LoadWAV_RW");
-    take(mixer->FreeChunk, "Mix_FreeChunk");
-    take(mixer->SetPostMix, "Mix_SetPostMix");
-    take(mixer->QuerySpec, "Mix_QuerySpec");
+#define BRELOVKA_TAKE_MIXER_FUNCTION(name) take(mixer->name, "Mix_" #name);
+    BRELOVKA_MIXER_FUNCTIONS(BRELOVKA_TAKE_MIXER_FUNCTION)
+#undef BRELOVKA_TAKE_MIXER_FUNCTION
     if (all) return mixer;
     if (!saidNoMixer.exchange(true))
         std::fprintf(stderr, "brelovka: %s\n", Filled(R_("no sound: %s"), {SDL_GetError()}).c_str());

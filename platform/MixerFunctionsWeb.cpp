@@ -15,15 +15,9 @@ void* MixerFunction(const char*, const char* name)
         const char* name;
         void* function;
     } functions[] = {
-        {"Mix_OpenAudio", reinterpret_cast<void*>(&Mix_OpenAudio)},
-        {"Mix_CloseAudio", reinterpret_cast<void*>(&Mix_CloseAudio)},
-        {"Mix_AllocateChannels", reinterpret_cast<void*>(&Mix_AllocateChannels)},
-        {"Mix_PlayChannelTimed", reinterpret_cast<void*>(&Mix_PlayChannelTimed)},
-        {"Mix_Playing", reinterpret_cast<void*>(&Mix_Playing)},
-        {"Mix_HaltChannel", reinterpret_cast<void*>(&Mix_HaltChannel)},
-        {"Mix_LoadWAV_RW", reinterpret_cast<void*>(&Mix_LoadWAV_RW)},
-        {"Mix_FreeChunk", reinterpret_cast<void*>(&Mix_FreeChunk)},
-        {"Mix_SetPostMix", reinterpret_cast<void*>(&Mix_SetPostMix)},
+#define BRELOVKA_MIXER_ENTRY(name) {"Mix_" #name, reinterpret_cast<void*>(&Mix_##name)},
+        BRELOVKA_MIXER_FUNCTIONS(BRELOVKA_MIXER_ENTRY)
+#undef BRELOVKA_MIXER_ENTRY
     };
     for (const auto& f : functions)
         if (std::strcmp(f.name, name) == 0) return f.function;
