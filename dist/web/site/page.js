@@ -37,8 +37,11 @@ var BrelovkaPage = (function () {
     // loading, running, ended or failed: what the page is doing now, also
     // on the root element's data-brelovka (tests wait for it).
     state: "",
-    // Frames the game has presented.
+    // Frames the game has presented, and when the first was (ms since the
+    // page's start); a list set to [] collects when each comes after.
     frames: 0,
+    firstFrameAt: null,
+    frameTimes: null,
     // Whether this page holds the data folder's lock.
     holdsLock: false,
   };
@@ -127,6 +130,9 @@ var BrelovkaPage = (function () {
 
   // Called by the game after each frame it has presented.
   page.presented = function () {
+    var now = performance.now();
+    if (page.firstFrameAt === null) page.firstFrameAt = now;
+    if (page.frameTimes) page.frameTimes.push(now);
     page.frames += 1;
   };
 
