@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   chromium
   clang libclang-rt-dev
   wine wine64 mingw-w64 nsis
-  emscripten nodejs fonts-dejavu-core chromium python3-websocket
+  emscripten nodejs fonts-dejavu-core
 )
 install_packages "$BUILD/packages.ok" "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -123,12 +123,21 @@ fi
 # The web build: the game built for wasm with Debian's emscripten against the
 # libraries that dist/web/deps.sh builds from Debian's sources (cached outside
 # the clone). Under node: every replay checked against the Linux build's
-# lines, and the tests of the shared code and the web seams.
+# lines, and the tests of the shared code and the web seams; the page in
+# headless Chromium (tests/e2e); then the site's zip as make.sh makes it.
 web="$ROOT/build-web"
 if deps=$("$ROOT/dist/web/deps.sh" </dev/null | tail -n1) && [ -d "$deps" ]; then
   build "$web" -DCMAKE_TOOLCHAIN_FILE="$ROOT/dist/web/toolchain.cmake" -DBRELOVKA_WEB_DEPS="$deps" \
     -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=ON -DBRELOVKA_LINUX_PROGRAM="$BUILD/brelovka"
   run_ctest "$web"
+  # The site's zip, made as a teacher makes it.
+  if bash "$ROOT/tests/web/site_zip.sh" "$ROOT/dist/web/make.sh"; then
+    passed=$((passed + 1))
+  else
+    echo "web site zip FAILED (dist/web/make.sh)"
+    failed=$((failed + 1))
+    status=1
+  fi
 else
   echo "web: the libraries for the web could not be built (dist/web/deps.sh)"
   failed=$((failed + 1))
