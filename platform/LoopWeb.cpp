@@ -4,12 +4,16 @@
 // page after it: a pass never waits, and what would wait (an error box, a
 // greeting said to its end) holds the loop for the passes after it instead.
 // The error box is a dialog of the page, never alert(), which would stop the
-// page and its sound. Once the form has closed, the loop stops and the page
-// says that the game has ended.
+// page and its sound. A page that the browser hides (another tab, a
+// minimised window) has lost the player as a window that loses the focus
+// does: a running game stops with its notice. Once the form has closed, the
+// loop stops and the page says that the game has ended.
 #include "platform/DXDraw.h"
 #include "platform/Forms.h"
 
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace {
 
@@ -32,6 +36,19 @@ EM_JS(void, PageEnded, (), {
     if (typeof BrelovkaPage == "object") BrelovkaPage.ended();
 });
 
+// The browser passes no frames to a hidden page: the focus loss is handled
+// by the first pass once it is shown again, before any tick.
+EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* change, void*)
+{
+    if (change->hidden) {
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&lost);
+    }
+    return EM_FALSE;
+}
+
 void Pass()
 {
     const bool open = runningApp->Step(*runningForm, false);
@@ -51,6 +68,7 @@ void TApplication::Run(TForm& form)
 {
     runningApp = this;
     runningForm = &form;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
     // At the display's rate; main's objects live on, as the loop returns to
     // the browser without unwinding them.
     emscripten_set_main_loop(Pass, 0, true);
