@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows installer (dist/windows/make.sh makes it) under Wine:
+  - its window carries the game's icon;
   - it installs silently (/S) for the user alone, into
     %LOCALAPPDATA%/Programs/Brelovka;
   - --help of the installed game names its data folder: %APPDATA%\\brelovka,
@@ -25,7 +26,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_journey import CAPTION, Session, fail, log, wait_for  # noqa: E402
+from wine_journey import CAPTION, Session, committed_icon, fail, icon_matches, log, wait_for  # noqa: E402
 
 
 REPLAY_KEYS = ("HKCU\\Software\\Classes\\.rpl", "HKCU\\Software\\Classes\\Brelovka.Replay")
@@ -48,6 +49,14 @@ def main():
     wine = ["bash", wine_sh, prefix]
     try:
         session.display()
+        shown = session.start(wine + [setup], "setup-window.log")
+        found = wait_for(120, lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Setup"],
+                                                      capture_output=True, text=True).stdout.split())
+        found or fail("the installer shows no window")
+        icon_matches(found[0], committed_icon("brelovka")) or fail("the installer's window does not carry the game's icon")
+        shown.kill()
+        shown.wait()
+        log("the installer's window carries the game's icon")
         subprocess.run(wine + [setup, "/S"], check=True, timeout=300)
         users = os.path.join(prefix, "drive_c", "users")
         found = glob.glob(os.path.join(users, "*", "AppData", "Local", "Programs", "Brelovka", "brelovka.exe"))
