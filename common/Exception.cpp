@@ -131,9 +131,9 @@ std::string ErrorBoxText(const std::string& message)
 
 std::string MessageWithFile(const std::exception& e)
 {
-    const auto* io = dynamic_cast<const EInOutError*>(&e);
-    if (!io || io->File.empty()) return e.what();
-    return std::string(e.what()) + "\n" + ShownPath(io->File);
+    const auto* known = dynamic_cast<const Exception*>(&e);
+    if (!known || known->File.empty()) return e.what();
+    return std::string(e.what()) + "\n" + ShownPath(known->File);
 }
 
 std::string TitleFromProgramPath(const std::string& path)

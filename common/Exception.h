@@ -12,6 +12,9 @@
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The full path of the file it concerns, when known; the message itself
+    // never holds it (MessageWithFile adds it).
+    std::string File;
 };
 
 // A failed file operation. ErrorCode is one of the codes below or, for
@@ -20,9 +23,6 @@ class EInOutError : public Exception {
 public:
     EInOutError(int errorCode, const std::string& message);
     int ErrorCode;
-    // The full path of the file it concerns, when known; the message itself
-    // never holds it (MessageWithFile adds it).
-    std::string File;
 };
 
 // The codes of the failures that have their own message.
@@ -48,7 +48,7 @@ EInOutError AccessDeniedError();  // not a file that may be read or written
 // window system can show is shortened (ShortenForErrorBox).
 std::string ErrorBoxText(const std::string& message);
 
-// What a box says of `e`: its message and, for a failure of a file that is
+// What a box says of `e`: its message and, for an Exception whose file is
 // known, the file's full path on a line of its own.
 std::string MessageWithFile(const std::exception& e);
 

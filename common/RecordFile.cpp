@@ -14,15 +14,6 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-namespace {
-
-const char TemporaryMark[] = ".brelovka-tmp-";
-constexpr size_t MarkLength = sizeof TemporaryMark - 1;
-constexpr size_t RandomLength = 6; // mkstemp's XXXXXX
-
-ReplaceHook replaceHook = nullptr;
-
-// The full path of `path`, relative to the working folder.
 std::string FullPath(const std::string& path)
 {
     if (IsAbsolutePath(path)) return path;
@@ -30,6 +21,14 @@ std::string FullPath(const std::string& path)
     const std::string name = path.compare(0, 2, "./") == 0 ? path.substr(2) : path;
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
+
+namespace {
+
+const char TemporaryMark[] = ".brelovka-tmp-";
+constexpr size_t MarkLength = sizeof TemporaryMark - 1;
+constexpr size_t RandomLength = 6; // mkstemp's XXXXXX
+
+ReplaceHook replaceHook = nullptr;
 
 // Runs one step on the record file `path`; a failure it raises names the file.
 template <class Step>
@@ -209,3 +208,12 @@ void RecordWriter::Commit()
 }
 
 void SetReplaceHook(ReplaceHook hook) { replaceHook = hook; }
+
+void RemoveOwnFile(const std::string& path)
+{
+    NamingFile(path, [&] {
+        if (replaceHook) replaceHook(path, false);
+        RemoveFile(path, true);
+        if (replaceHook) replaceHook(path, true);
+    });
+}

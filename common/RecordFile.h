@@ -115,11 +115,18 @@ std::string TemporaryTemplate(const std::string& path);
 // `target`, or of any name when `target` is empty.
 bool IsTemporaryName(const std::string& name, const std::string& target = "");
 
+// Removes a file that the programs made themselves (one already gone counts
+// as removed), the way a file is replaced, with the hook below around it.
+// Throws EInOutError naming the file.
+void RemoveOwnFile(const std::string& path);
+
 // For tests: called with the target's path just before a committed file
-// replaces it (`replaced` false) and just after (true), so that a child
-// process can die exactly there.
+// replaces it, or RemoveOwnFile removes it (`replaced` false), and just after
+// (true), so that a child process can die exactly there.
 using ReplaceHook = void (*)(const std::string& path, bool replaced);
 void SetReplaceHook(ReplaceHook hook);
 
 // The folder holding `path` ("." for a bare name).
 std::string FolderOf(const std::string& path);
+// The full path of `path`, relative to the working folder.
+std::string FullPath(const std::string& path);

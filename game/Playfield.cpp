@@ -81,10 +81,17 @@ void TForm1::EndGame()
 {
     Timer.SetEnabled(false);
     Replays.FinishRecording(Game);
-    UlozTopList();
+    try {
+        UlozTopList();
+    } catch (...) {
+        // The box is said over the main menu, from where the player goes on.
+        BackToMainMenu();
+        throw;
+    }
     View.Screen = ScreenTopList;
     View.ShowingResult = true;
     ZobrazTopList();
+    Replays.SayNotKept();
 }
 
 uint8_t TForm1::TickKeys()

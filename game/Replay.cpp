@@ -300,17 +300,22 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
 
 Replay ReadReplayFile(const std::string& path)
 {
-    const int fd = OpenRegularFile(path, false);
-    // One byte more than a replay may hold tells a file that is too big.
-    std::vector<uint8_t> bytes(kMaxReplayBytes + 1);
     try {
-        bytes.resize(ReadFully(fd, bytes.data(), bytes.size()));
-    } catch (...) {
+        const int fd = OpenRegularFile(path, false);
+        // One byte more than a replay may hold tells a file that is too big.
+        std::vector<uint8_t> bytes(kMaxReplayBytes + 1);
+        try {
+            bytes.resize(ReadFully(fd, bytes.data(), bytes.size()));
+        } catch (...) {
+            CloseFileQuietly(fd);
+            throw;
+        }
         CloseFileQuietly(fd);
+        return DecodeReplay(bytes.data(), bytes.size());
+    } catch (Exception& e) {
+        if (e.File.empty()) e.File = FullPath(path);
         throw;
     }
-    CloseFileQuietly(fd);
-    return DecodeReplay(bytes.data(), bytes.size());
 }
 
 void WriteReplayFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -88,7 +88,8 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay, uint16_t format = kRepla
 Replay DecodeReplay(const uint8_t* data, size_t size);
 
 // Reads a replay file (any regular file that may be read; at most
-// kMaxReplayBytes are looked at). Throws EInOutError or EReplayFormat.
+// kMaxReplayBytes are looked at). Throws EInOutError or EReplayFormat, with
+// the file's full path as its File.
 Replay ReadReplayFile(const std::string& path);
 // Replaces `path` with `bytes` the way every file of the game is written:
 // a temporary file, synced, renamed. Throws EInOutError.

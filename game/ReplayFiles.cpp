@@ -4,15 +4,20 @@
 #include "common/DataFolder.h"
 #include "common/Files.h"
 #include "common/RecordFile.h"
+#include "common/Texts.h"
 #include "game/Replay.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <set>
+#include <cstring>
 
 namespace {
 
 const char* const kReplayFolder = "replays";
+// The record of the replays that the game made: one record a replay, the
+// entry's 16 bytes and the FNV-1a hash of the file's bytes (64 bits, little
+// endian).
+const char* const kOwnReplaysFile = "replays.sav";
+constexpr size_t kOwnRecordSize = TopListRecordSize + 8;
 
 std::string Hex(const uint8_t* bytes, size_t n)
 {
@@ -25,41 +30,87 @@ std::string Hex(const uint8_t* bytes, size_t n)
     return s;
 }
 
-} // namespace
-
-std::string ReplayFileOfEntry(const TopListEntry& entry)
+std::string EntryFile(const uint8_t* entry)
 {
-    uint8_t record[TopListRecordSize];
-    EncodeTopListEntry(entry, record);
-    return std::string(kReplayFolder) + "/top-" + Hex(record, sizeof record) + ".rpl";
+    return std::string(kReplayFolder) + "/top-" + Hex(entry, TopListRecordSize) + ".rpl";
 }
 
-std::string LastReplayFile() { return std::string(kReplayFolder) + "/last.rpl"; }
+void PutHash(uint8_t* out, const std::vector<uint8_t>& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    for (int i = 0; i < 8; ++i) out[i] = uint8_t(h >> (8 * i));
+}
 
-namespace {
+using OwnRecord = std::array<uint8_t, kOwnRecordSize>;
 
-// A replays folder that is not the player's own is said once a run.
-bool replayFolderRefusalSaid = false;
+// The record as its file holds it; none when it cannot be read (nothing is
+// then known to be the game's, and nothing is removed).
+std::vector<OwnRecord> ReadOwnReplays()
+{
+    std::vector<OwnRecord> own;
+    if (KindOf(kOwnReplaysFile) != FileKind::Regular) return own;
+    try {
+        RecordReader file(kOwnReplaysFile, kOwnRecordSize);
+        for (OwnRecord r; file.Read(r.data());) own.push_back(r);
+        file.Close();
+    } catch (const EInOutError&) {
+    }
+    return own;
+}
 
-// Writes `bytes` to `path` in the replays folder, made when missing. A folder
-// that is not the player's own is never written into: said once.
-void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& bytes)
+void WriteOwnReplays(const std::vector<OwnRecord>& own)
+{
+    RecordWriter file(kOwnReplaysFile, kOwnRecordSize);
+    for (const OwnRecord& r : own) file.Write(r.data());
+    file.Test();
+    file.Commit();
+}
+
+// Whether the file of the record `r` still holds the bytes the game wrote.
+bool HoldsWhatWasWritten(const OwnRecord& r)
+{
+    const std::string path = EntryFile(r.data());
+    if (KindOf(path) != FileKind::Regular) return false;
+    std::vector<uint8_t> bytes;
+    try {
+        const int fd = OpenRegularFile(path, false);
+        try {
+            const uint64_t size = FileSize(fd);
+            if (size > kMaxReplayBytes) throw DiskFullError(); // never one of the game's
+            bytes.resize(size_t(size));
+            bytes.resize(ReadFully(fd, bytes.data(), bytes.size()));
+        } catch (...) {
+            CloseFileQuietly(fd);
+            throw;
+        }
+        CloseFileQuietly(fd);
+    } catch (const EInOutError&) {
+        return false;
+    }
+    uint8_t hash[8];
+    PutHash(hash, bytes);
+    return std::memcmp(hash, r.data() + TopListRecordSize, 8) == 0;
+}
+
+// Writes `bytes` to `path` in the replays folder, made when missing; what
+// `before` does comes first, once the folder is known to be written into. A
+// folder that is not the player's own is never written into.
+template <class Before>
+void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& bytes, Before&& before)
 {
     // A folder made for a replay that could not be written goes again.
     bool made = false;
     try {
         made = MakeFolder(kReplayFolder);
-    } catch (const EInOutError&) {
+    } catch (EInOutError& e) {
+        if (KindOf(kReplayFolder) != FileKind::Missing) throw EReplayNotKept();
+        if (e.File.empty()) e.File = FullPath(kReplayFolder);
+        throw;
     }
-    if (!IsOwnFolder(kReplayFolder)) {
-        if (!replayFolderRefusalSaid)
-            std::fprintf(stderr,
-                         "brelovka: %s is not a real folder (a link, or another kind of file), so no replay is kept\n",
-                         kReplayFolder);
-        replayFolderRefusalSaid = true;
-        return;
-    }
+    if (!IsOwnFolder(kReplayFolder)) throw EReplayNotKept();
     try {
+        before();
         WriteReplayFile(path, bytes);
     } catch (...) {
         if (made) RemoveEmptyFolder(kReplayFolder);
@@ -67,47 +118,89 @@ void WriteIntoReplayFolder(const std::string& path, const std::vector<uint8_t>& 
     }
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
 } // namespace
 
-void ForgetReplayFolderRefusal() { replayFolderRefusalSaid = false; }
-
-bool IsOwnReplayName(const std::string& name)
+EReplayNotKept::EReplayNotKept()
+    : Exception(R_("No replay is kept: replays is a link, or no folder"))
 {
-    // A temporary: "." <the name it is for> ".brelovka-tmp-" <six characters>.
-    if (IsTemporaryName(name)) return IsOwnReplayName(name.substr(1, name.rfind(".brelovka-tmp-") - 1));
-    if (name == "last.rpl") return true;
-    const std::string head = "top-", tail = ".rpl";
-    constexpr size_t hexDigits = 2 * TopListRecordSize;
-    if (name.size() != head.size() + hexDigits + tail.size()) return false;
-    if (name.compare(0, head.size(), head) != 0 || name.compare(head.size() + hexDigits, tail.size(), tail) != 0)
-        return false;
-    return std::all_of(name.begin() + long(head.size()), name.begin() + long(head.size() + hexDigits), IsHexDigit);
+    File = FullPath(kReplayFolder);
 }
+
+std::string ReplayFileOfEntry(const TopListEntry& entry)
+{
+    uint8_t record[TopListRecordSize];
+    EncodeTopListEntry(entry, record);
+    return EntryFile(record);
+}
+
+std::string LastReplayFile() { return std::string(kReplayFolder) + "/last.rpl"; }
 
 void KeepEntryReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry)
 {
-    WriteIntoReplayFolder(ReplayFileOfEntry(entry), bytes);
+    // Listed before it is written: a kill on the way leaves a file the game
+    // knows as its own, or a record of a file that is not there.
+    OwnRecord mine;
+    EncodeTopListEntry(entry, mine.data());
+    PutHash(mine.data() + TopListRecordSize, bytes);
+    WriteIntoReplayFolder(ReplayFileOfEntry(entry), bytes, [&] {
+        std::vector<OwnRecord> own = ReadOwnReplays();
+        own.erase(std::remove_if(own.begin(), own.end(),
+                                 [&](const OwnRecord& r) {
+                                     return std::memcmp(r.data(), mine.data(), TopListRecordSize) == 0;
+                                 }),
+                  own.end());
+        own.push_back(mine);
+        WriteOwnReplays(own);
+    });
 }
 
-void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TTopList& list)
+void KeepLastReplay(const std::vector<uint8_t>& bytes)
 {
-    WriteIntoReplayFolder(LastReplayFile(), bytes);
-    if (!IsOwnFolder(kReplayFolder)) return;
-    std::set<std::string> keep = {LastReplayFile()};
-    for (const TopListEntry& e : list) keep.insert(ReplayFileOfEntry(e));
-    // What goes: the game's own replays of entries that left the top five,
-    // and its temporaries that a crash left behind; nothing of another name.
-    for (const std::string& name : FolderNames(kReplayFolder)) {
-        const std::string path = std::string(kReplayFolder) + "/" + name;
-        if (IsOwnReplayName(name) && !keep.count(path) && KindOf(path) == FileKind::Regular) {
-            try {
-                RemoveFile(path);
-            } catch (const EInOutError&) {
-            }
+    WriteIntoReplayFolder(LastReplayFile(), bytes, [] {});
+}
+
+void SweepReplays(const TTopList& list)
+{
+    const std::vector<OwnRecord> own = ReadOwnReplays();
+    if (own.empty() || !IsOwnFolder(kReplayFolder)) return;
+    auto inList = [&](const OwnRecord& r) {
+        return std::any_of(list.begin(), list.end(), [&](const TopListEntry& e) {
+            uint8_t record[TopListRecordSize];
+            EncodeTopListEntry(e, record);
+            return std::memcmp(record, r.data(), TopListRecordSize) == 0;
+        });
+    };
+    // The files go before their records: a kill between leaves a record of
+    // a file that is not there, which the next sweep drops.
+    std::vector<OwnRecord> still;
+    for (const OwnRecord& r : own) {
+        if (!HoldsWhatWasWritten(r)) continue; // gone, or the player's now
+        if (inList(r)) {
+            still.push_back(r);
+            continue;
+        }
+        try {
+            RemoveOwnFile(EntryFile(r.data()));
+        } catch (const EInOutError&) {
+            still.push_back(r);
         }
     }
+    if (still.size() == own.size()) return;
+    try {
+        WriteOwnReplays(still);
+    } catch (const EInOutError&) {
+    }
+}
+
+void SweepReplays()
+{
+    TTopList list{};
+    try {
+        ReadTopList(TopListFileName, list);
+    } catch (const std::exception&) {
+        return;
+    }
+    SweepReplays(list);
 }
 
 bool ReplayKept(const std::string& path) { return IsRegularFile(path); }

@@ -3,6 +3,7 @@
 // which of its files are the game's own.
 #pragma once
 
+#include "common/Exception.h"
 #include "common/TopList.h"
 
 #include <string>
@@ -15,26 +16,34 @@ std::string ReplayFileOfEntry(const TopListEntry& entry);
 
 // The replays folder is the player's too: the game writes there only while it
 // is a real folder of the player's (common/DataFolder.h), never through a
-// link, and it removes only files it made: its own replays of entries that
-// left the top five, and its own temporaries. Every other file there stays.
-// When the folder cannot be used, stderr says so once and no replay is kept.
+// link, and it removes only the replays of entries that it made there itself,
+// whatever their names: the record "replays.sav" in the data folder lists
+// each of them, by its entry and a hash of its bytes, from before the file is
+// written until after it is removed. A file that is not listed there, or
+// whose bytes are no longer those written, is the player's and stays.
 
 // Keeps a finished game's replay as the replay of `entry`, before the entry
 // goes into the top list, so that an entry never stands there without its
-// replay. Throws EInOutError.
+// replay. Throws Exception: EInOutError, or EReplayNotKept.
 void KeepEntryReplay(const std::vector<uint8_t>& bytes, const TopListEntry& entry);
 
-// Keeps a finished game's replay as the last one, and removes the game's own
-// replays of entries not in `list` and its temporaries left by a crash.
-// Throws EInOutError.
-void KeepFinishedReplay(const std::vector<uint8_t>& bytes, const TTopList& list);
-// For tests: a replays folder that is not the player's own is said again, as
-// in a new run.
-void ForgetReplayFolderRefusal();
+// Keeps a finished game's replay as the last one. Throws as KeepEntryReplay.
+void KeepLastReplay(const std::vector<uint8_t>& bytes);
 
-// Whether `name` is a bare name the game gives a file of the replays folder:
-// "last.rpl", "top-" with 32 hex digits and ".rpl", or a temporary of one.
-bool IsOwnReplayName(const std::string& name);
+// Removes the game's own replays of entries not in `list` (after a game's
+// end, and at the start for those that a kill during one left). Quiet: what
+// cannot be removed or read stays.
+void SweepReplays(const TTopList& list);
+// The same with the top list as its file holds it; nothing when it cannot be
+// read.
+void SweepReplays();
+
+// A replays folder that the game does not write into (a link, or another kind
+// of file, in its place); File is its full path.
+class EReplayNotKept : public Exception {
+public:
+    EReplayNotKept();
+};
 
 // Whether a replay file is kept at `path`.
 bool ReplayKept(const std::string& path);

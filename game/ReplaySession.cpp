@@ -8,6 +8,7 @@
 #include "game/ReplayFiles.h"
 
 #include <cstdio>
+#include <utility>
 
 Replay DemoReplay() { return DecodeReplay(DemoReplayFile.Data, DemoReplayFile.Size); }
 
@@ -23,8 +24,20 @@ void ReplaySession::RecordResume(uint16_t speed) { recorder_.Resume(speed); }
 void ReplaySession::FinishRecording(const GameState& game)
 {
     ended_.clear();
+    notKept_ = nullptr; // an earlier game's, said or not, is not this one's
     Replay replay;
     if (recorder_.Finish(ResultOf(game, true, 0), replay)) ended_ = EncodeReplay(replay);
+}
+
+void ReplaySession::NotKept(const std::exception& e)
+{
+    // The folder's refusal says it all; a failed write says what failed.
+    Exception said = dynamic_cast<const EReplayNotKept*>(&e)
+                         ? Exception(e.what())
+                         : Exception(Filled(R_("The replay was not kept: %s"), {e.what()}));
+    if (const auto* known = dynamic_cast<const Exception*>(&e)) said.File = known->File;
+    std::fprintf(stderr, "brelovka: %s\n", MessageWithFile(said).c_str());
+    if (!notKept_ && !notKeptSaid_) notKept_ = std::make_exception_ptr(said);
 }
 
 void ReplaySession::KeepForEntry(const TopListEntry& entry)
@@ -33,19 +46,33 @@ void ReplaySession::KeepForEntry(const TopListEntry& entry)
     try {
         KeepEntryReplay(ended_, entry);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "brelovka: the replay was not kept: %s\n", e.what());
+        NotKept(e);
     }
 }
 
 void ReplaySession::KeepAsLast(const TTopList& list)
 {
     if (ended_.empty()) return;
+    KeepAsLast();
+    SweepReplays(list);
+}
+
+void ReplaySession::KeepAsLast()
+{
+    if (ended_.empty()) return;
     try {
-        KeepFinishedReplay(ended_, list);
+        KeepLastReplay(ended_);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "brelovka: the replay was not kept: %s\n", e.what());
+        NotKept(e);
     }
     ended_.clear();
+}
+
+void ReplaySession::SayNotKept()
+{
+    if (!notKept_) return;
+    notKeptSaid_ = true;
+    std::rethrow_exception(std::exchange(notKept_, nullptr));
 }
 
 void ReplaySession::BeginPlaying(const Replay& replay, GameState& game)

@@ -12,6 +12,7 @@
 #include "game/ScreenState.h"
 #include "game/Settings.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,15 +54,20 @@ public:
     void RecordResume(uint16_t speed);
     // The game has ended: its replay is finished, and waits to be kept, as
     // the replay of its top-five entry before the entry goes into the top
-    // list, then as the last game's. A replay that cannot be kept costs the
-    // player nothing but the replay: stderr says so, nothing throws.
+    // list, then as the last game's, whatever the top list's file. A replay
+    // that cannot be kept costs the player nothing but the replay: stderr
+    // says so, nothing throws, and SayNotKept tells the player once a run.
     void FinishRecording(const GameState& game);
     void KeepForEntry(const TopListEntry& entry);
-    // As the last game's; the replays of entries no longer in `list` (the
-    // top list on the disk, as the game's end read or wrote it) go. A replay
-    // not kept by the end (a top list that could not be read) waits for
-    // nothing: the next recording drops it.
+    // As the last game's; the game's own replays of entries no longer in
+    // `list` (the top list on the disk, as the game's end read or wrote it)
+    // go. Without a list (one that could not be read), kept all the same,
+    // and nothing goes.
     void KeepAsLast(const TTopList& list);
+    void KeepAsLast();
+    // Throws, the first time in a run that one was not kept, why: the
+    // message and the file on its second line.
+    void SayNotKept();
 
     // Playing. The game is set to the replay's start; the next tick is its first.
     void BeginPlaying(const Replay& replay, GameState& game);
@@ -91,6 +97,10 @@ private:
     void Compare(const GameState& game, const ReplayRecord& check);
 
     ReplayRecorder recorder_;
+    void NotKept(const std::exception& e);
+
     std::vector<uint8_t> ended_; // the finished game's replay, until kept
+    std::exception_ptr notKept_; // why one was not kept, until said
+    bool notKeptSaid_ = false;
     std::unique_ptr<ReplayPlay> play_;
 };

@@ -15,7 +15,12 @@ void TForm1::UlozTopList()
     // The game's replay is kept by the list as it stands on the disk then:
     // the last game's, with the replays of the entries listed.
     FolderChangeLock lock(".", "top list");
-    ReadTopList(TopListFileName, TopList);
+    try {
+        ReadTopList(TopListFileName, TopList);
+    } catch (...) {
+        Replays.KeepAsLast();
+        throw;
+    }
     const TTopList entered = InsertIntoTopList(TopList, entry);
     // The replay first: an entry in the list always has its replay.
     if (TopListPlace(TopList, entry.Score) >= 0) Replays.KeepForEntry(entry);

@@ -11,11 +11,13 @@
 #include "common/StartUpTimes.h"
 #include "common/Texts.h"
 #include "game/Form1.h"
+#include "game/ReplayFiles.h"
 #include "game/SavedGame.h"
 #include "game/Verify.h"
 #include "platform/PictureLoader.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -54,12 +56,13 @@ int main(int argc, char** argv)
     UseLanguage(line.language);
     if (line.action != CommandLine::Run && line.action != CommandLine::Replay) return AnswerCommandLine(line, Help);
     Replay watched;
+    std::exception_ptr unwatchable;
     if (line.action == CommandLine::Replay) {
         try {
             watched = ReadReplayFile(line.replayFile);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s: %s\n", Help.name, line.replayFile.c_str(), e.what());
-            return 2;
+            unwatchable = std::current_exception();
         }
     }
 
@@ -80,6 +83,7 @@ int main(int argc, char** argv)
     try {
         Application.Initialize();
     } catch (const EDisplayMissing& e) {
+        if (unwatchable) return 2; // the replay's failure said it all, on stderr
         std::fprintf(stderr, "%s: %s\n", Help.name, e.what());
         return 1;
     } catch (const std::exception& e) {
@@ -87,6 +91,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", Help.name, e.what());
         Application.ShowException(e);
         return 1;
+    }
+    if (unwatchable) {
+        // Opened from a file manager, the file's failure has its box.
+        try {
+            std::rethrow_exception(unwatchable);
+        } catch (const std::exception& e) {
+            Application.ShowException(e);
+        }
+        return 2;
     }
     if (line.action == CommandLine::Replay) {
         // Watching needs no data folder and changes no file.
@@ -111,6 +124,7 @@ int main(int argc, char** argv)
     }
     StartUpTimes::Ends("data folder and lock");
     Application.Guard([] { RecoverSavedGame(true); });
+    SweepReplays(); // the game's own that a kill during a game's end left
     StartUpTimes::Ends("recovery");
     TForm1 Form1(Application, &menuPictures);
     Form1.Demo.On = !line.noDemo;

@@ -6,6 +6,9 @@ error box captioned "Brelovka" comes up; after Return the main menu is
 painted, in a framed window (the default settings), and Enter Enter starts a
 game. The damaged file is left as it was, through the game and the options
 looked at; a setting changed on the options then writes both files whole.
+A damaged file costs only its own settings: with presetr.sav of one byte, the
+sound stays off as presetb.sav has it, and a change of the speed writes
+presetb.sav back as it was.
 Usage: failure_settings.py brelovka cistomat"""
 import os
 
@@ -87,13 +90,14 @@ def journey(j):
             j.wait_game_exit(15)
         data = damaged(j, n, *case)
 
-    # Enter on the sound entry changes a setting: both files are written
-    # whole, the defaults with the sound off.
+    # The last case's presetr.sav of one byte: Right on the speed entry
+    # changes a setting, and both files are written whole, presetb.sav's
+    # sound off as it was, the speed one up from the default.
     j.press("Down", "Down", "Down", "Return")
     j.expect_screen(10, "options", j.is_options, "no options")
-    j.press("Return")
+    j.press("Down", "Down", "Right")
     b, r = os.path.join(data, "presetb.sav"), os.path.join(data, "presetr.sav")
-    whole = lambda: what_is(b) == "bytes 00 00" and what_is(r) == "bytes 03 00"
+    whole = lambda: what_is(b) == "bytes 00 00" and what_is(r) == "bytes 04 00"
     check(j.wait_for(5, whole), "after a change presetb.sav is %s, presetr.sav %s" % (what_is(b), what_is(r)))
     j.press("Escape")
     j.expect_screen(10, "menu", j.is_main_menu, "no main menu after the options")

@@ -14,8 +14,8 @@ import os
 import subprocess
 import time
 
-from brelovka_e2e import (check, count_colour, folder_state, is_playfield, is_toplist, read_bytes, run,
-                          toplist_entries, write_bytes, yellow)
+from brelovka_e2e import (GAME_BOX_CAPTION, GAME_CAPTION, check, count_colour, folder_state, is_playfield,
+                          is_toplist, read_bytes, run, toplist_entries, write_bytes, yellow)
 
 # The idle time before the demo, in place of the game's 30 s.
 DEMO_IDLE_MS = 5000
@@ -89,6 +89,14 @@ def journey(j):
     j.press("Escape")
     j.expect_screen(10, "toplist-back", is_toplist, "Esc while watching did not come back to the top five")
     check(folder_state(folder) == files, "watching changed files")
+    # The same replay damaged: a box, and the top five stays.
+    good = read_bytes(tops[0])
+    write_bytes(tops[0], good[:30])
+    j.press("1")
+    j.close_error_box(GAME_BOX_CAPTION, 10)
+    j.focus(j.game_win)
+    j.expect_screen(10, "toplist-after-damaged", is_toplist, "the top five went after a damaged replay")
+    write_bytes(tops[0], good)
 
     # A suspended game, then the main menu without a key: the demo.
     j.press("Escape")
@@ -138,6 +146,17 @@ def journey(j):
     check(j.game.alive(), "--replay's window closed by itself at the end")
     j.press("Down")
     j.wait_game_exit(15)
+
+    # A damaged file opened as from a file manager: a box, and the message
+    # with the file on stderr.
+    bad = j.path("bad.rpl")
+    write_bytes(bad, read_bytes(last)[:30])
+    j.game_args = ["--replay", bad]
+    j.start_game(j.path("no-folder"))
+    j.close_error_box(GAME_BOX_CAPTION, 20)
+    j.wait_exit(j.game, 10, status=2)
+    check("%s: the replay is cut short" % bad in j.game.log_text(), "stderr: %s" % j.game.log_text())
+    check(j.window_count(GAME_CAPTION) == 0, "a game window came up")
 
 
 run("replays", journey)

@@ -56,13 +56,6 @@ const Text Texts[] = {
     {"Konec", "Quit"},
 };
 
-// Switches the language for one test and back to the game's own after it.
-class InLanguage {
-public:
-    explicit InLanguage(const std::string& language) { UseLanguage(language); }
-    ~InLanguage() { UseLanguage(OwnLanguage); }
-};
-
 TEST(TextsTest, EveryTextInBothLanguages)
 {
     for (const Text& t : Texts) {

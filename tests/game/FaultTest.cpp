@@ -70,6 +70,9 @@ protected:
         form->save();
         Key(VK_ESCAPE);
         ASSERT_TRUE(errors.empty());
+        // As an earlier game left it: a game's end keeps its replay there
+        // whatever fails in the top list.
+        fs::create_directory("replays");
         for (const char* file : {"presetb.sav", "presetr.sav", "toplist.sav", "fi.sav", "fw.sav", "fli.sav"})
             start_[file] = ReadBytes(file);
     }

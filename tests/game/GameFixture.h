@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "common/Language.h"
 #include "game/Form1.h"
 
 #include <memory>
@@ -85,6 +86,13 @@ protected:
     std::unique_ptr<TApplication> app;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> errors; // error box texts, full stop included
+};
+
+// Switches the language for one test and back to the game's own after it.
+class InLanguage {
+public:
+    explicit InLanguage(const std::string& language) { UseLanguage(language); }
+    ~InLanguage() { UseLanguage(OwnLanguage); }
 };
 
 // The RGB565 value of a colour.

@@ -4,10 +4,14 @@
 #include "GameFixture.h"
 
 #include "common/Random.h"
+#include "game/ReplayFiles.h"
 #include "game/Simulation.h"
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -483,33 +487,48 @@ TEST_F(PlayfieldTest, FifteenthMissEndsTheGameAndEntersTheResult)
     EXPECT_FALSE(Painted(220, 150, 200, 170));
 }
 
-TEST_F(PlayfieldTest, FailedTopListEntryLeavesTheFinishedGameOnThePlayfield)
+// A top list that cannot be written at a game's end: its box, then the main
+// menu, from where the player goes on; the game is kept as the last one.
+TEST_F(PlayfieldTest, FailedTopListEntryEndsOnTheMainMenuWithTheGameKept)
 {
-    std::remove(TopListFileName);
-    form->Game.Missed = 14;
-    form->Game.Score = 30000;
-    form->Game.GradeY = Height() - GradeHeight() - 2;
-    Tick();
-    EXPECT_EQ(errors, std::vector<std::string>{AboutFile("File not found.", "toplist.sav")});
-    EXPECT_EQ(form->Game.Missed, 15);
-    EXPECT_FALSE(form->Timer.Enabled());
-    EXPECT_EQ(form->View.Screen, ScreenPlaying);
-    EXPECT_FALSE(form->View.CanResume);
-
-    // Esc suspends it like any game; continued, its first tick ends it again.
-    Key(VK_ESCAPE);
-    EXPECT_EQ(form->View.Screen, ScreenMainMenu);
-    EXPECT_TRUE(form->View.CanResume);
-    WriteTopList(TopListFileName, DefaultTopList());
-    Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-    ASSERT_EQ(form->View.Screen, ScreenPlaying);
-    Tick();
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(form->View.Screen, ScreenTopList);
-    EXPECT_FALSE(form->Timer.Enabled());
-    TTopList file{};
-    ReadTopList(TopListFileName, file);
-    EXPECT_EQ(file[0].Score, 30000);
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* message;
+    } cases[] = {
+        {"missing", [] { std::remove(TopListFileName); }, "File not found."},
+        {"read-only", [] { chmod(TopListFileName, 0444); }, "File access denied."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all("replays", ignored);
+        chmod(TopListFileName, 0644);
+        WriteTopList(TopListFileName, DefaultTopList());
+        c.damage();
+        ImmutableFlag flag(TopListFileName); // as read-only for root
+        if (std::string(c.name) == "read-only" && !flag.Set()) continue;
+        if (form->View.Screen != ScreenPlaying) StartGame(); // the fixture's game first
+        Quiet();
+        form->Game.Missed = 14;
+        form->Game.Score = 30000;
+        form->Game.GradeY = Height() - GradeHeight() - 2;
+        Tick();
+        EXPECT_EQ(errors, std::vector<std::string>{AboutFile(c.message, "toplist.sav")});
+        EXPECT_EQ(form->Game.Missed, 15);
+        EXPECT_FALSE(form->Timer.Enabled());
+        EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+        EXPECT_FALSE(form->View.CanResume) << "the game has ended";
+        EXPECT_NE(Pixel(5, 5), 0) << "the main menu's picture";
+        EXPECT_EQ(ReadReplayFile(LastReplayFile()).Result.Score, 30000);
+        // The menu answers its keys, and the box does not come back.
+        Keys({VK_DOWN, VK_UP, VK_ESCAPE});
+        EXPECT_EQ(errors.size(), 1u) << errors.back();
+        EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+        EXPECT_EQ(form->View.MenuItem, 1);
+    }
+    chmod(TopListFileName, 0644);
 }
 
 TEST_F(PlayfieldTest, RocketFoundAboveTheTopIsRetiredButStillHits)

@@ -4,12 +4,15 @@
 #include "GameFixture.h"
 
 #include "common/Random.h"
+#include "common/DataFolder.h"
 #include "common/RecordFile.h"
 #include "game/Menus.h"
 #include "game/ReplayFiles.h"
+#include "game/SavedGame.h"
 #include "game/Verify.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -534,31 +538,29 @@ TEST_F(ReplayTest, KeepsTheLastGameAndOneReplayPerTopFiveEntry)
         e.Average = 1.5;
         return e;
     };
-    TTopList before = {entry(1, 500), entry(2, 400), entry(3, 300), entry(4, 200), entry(5, 100)};
-    std::filesystem::create_directory("replays");
-    for (const TopListEntry& e : before) WriteBytes(ReplayFileOfEntry(e), {1});
-    WriteBytes("replays/.last.rpl.brelovka-tmp-Ab12Cd", {2}); // temporaries a crash left
-    WriteBytes("replays/." + ReplayFileOfEntry(before[0]).substr(8) + ".brelovka-tmp-x1Y2z3", {2});
-    WriteBytes("replays/top-stale.rpl", {3}); // not a name of the game's: the player's
+    const TTopList before = {entry(1, 500), entry(2, 400), entry(3, 300), entry(4, 200), entry(5, 100)};
+    // Each of the five kept by the game, the fifth with other bytes.
+    for (const TopListEntry& e : before) KeepEntryReplay(e.Score == 100 ? Bytes{5} : kPinned, e);
     const TopListEntry mine = entry(7, 350);
     const TTopList after = {before[0], before[1], mine, before[2], before[3]};
     KeepEntryReplay(kPinned, mine);
-    KeepFinishedReplay(kPinned, after);
-    std::vector<std::string> expected = {LastReplayFile(), "replays/top-stale.rpl"};
+    KeepLastReplay(kPinned);
+    SweepReplays(after);
+    std::vector<std::string> expected = {LastReplayFile()};
     for (const TopListEntry& e : after) expected.push_back(ReplayFileOfEntry(e));
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> kept;
     for (const std::string& name : FolderEntries("replays")) kept.push_back("replays/" + name);
-    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(kept, expected) << "the fifth entry's replay goes with it";
     EXPECT_EQ(ReadBytes(ReplayFileOfEntry(mine)), kPinned);
     EXPECT_EQ(ReadBytes(LastReplayFile()), kPinned);
-    EXPECT_EQ(ReadBytes(ReplayFileOfEntry(before[0])), Bytes{1});
     // A game below all five is only the last one.
-    KeepFinishedReplay(kPinned, after);
-    EXPECT_EQ(FolderEntries("replays").size(), 7u);
+    KeepLastReplay(kPinned);
+    SweepReplays(after);
+    EXPECT_EQ(FolderEntries("replays").size(), 6u);
 }
 
-// A symbolic link that bears the name of a replay of the game's, of an entry
+// A symbolic link put in the place of a replay of the game's, of an entry
 // no longer in the top five, is the player's: the sweep leaves it and what it
 // points to.
 TEST_F(ReplayFile, ALinkNamedLikeAKeptReplayStays)
@@ -566,49 +568,131 @@ TEST_F(ReplayFile, ALinkNamedLikeAKeptReplayStays)
     TopListEntry gone{};
     gone.StudentIndex = 3;
     gone.Score = 100;
-    std::filesystem::create_directory("replays");
-    WriteBytes("mine.rpl", {7});
+    KeepEntryReplay(kPinned, gone);
+    WriteBytes("mine.rpl", kPinned);
     const std::string link = ReplayFileOfEntry(gone);
+    std::filesystem::remove(link);
     std::filesystem::create_symlink("../mine.rpl", link);
-    KeepFinishedReplay(kPinned, TTopList{});
+    KeepLastReplay(kPinned);
+    SweepReplays(TTopList{});
     struct stat st;
     ASSERT_EQ(lstat(link.c_str(), &st), 0) << link << " was removed";
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(ReadBytes("mine.rpl"), Bytes{7});
+    EXPECT_EQ(ReadBytes("mine.rpl"), kPinned);
     EXPECT_EQ(ReadBytes(LastReplayFile()), kPinned);
 }
 
-// The names the game gives its files in the replays folder, and names it does
-// not, which it never removes.
-TEST(ReplayNames, OnlyTheGamesOwn)
+// The game removes what it made in this folder, and nothing else of any name:
+// a friend's replay under a name the game gives, a player's copy put back
+// under its old name after the game removed it, or one of the game's own
+// files that the player wrote over.
+TEST_F(ReplayTest, OnlyReplaysThatTheGameMadeHereAreRemoved)
 {
-    for (const char* name : {"last.rpl", "top-0123456789abcdef0123456789abcdef.rpl", ".last.rpl.brelovka-tmp-Ab12Cd",
-                             ".top-00000000000000000000000000000000.rpl.brelovka-tmp-000000"})
-        EXPECT_TRUE(IsOwnReplayName(name)) << name;
-    for (const char* name : {"last.rpl.backup", "my-best.rpl", "top-0123456789ABCDEF0123456789ABCDEF.rpl",
-                             "top-0123456789abcdef0123456789abcde.rpl", "top-0123456789abcdef0123456789abcdef0.rpl",
-                             "top-0123456789abcdef0123456789abcdeg.rpl", "top-0123456789abcdef0123456789abcdef.rpx",
-                             ".notes.txt.brelovka-tmp-Ab12Cd", ".last.rpl.brelovka-tmp-Ab12C", "last.rp", ""})
-        EXPECT_FALSE(IsOwnReplayName(name)) << name;
+    auto entry = [](uint16_t student, int32_t score) {
+        TopListEntry e{};
+        e.StudentIndex = student;
+        e.Score = score;
+        e.Average = 2.0;
+        return e;
+    };
+    TTopList list = {entry(1, 500), entry(2, 400), entry(3, 300), entry(4, 200), entry(5, 100)};
+    for (const TopListEntry& e : list) KeepEntryReplay(kPinned, e);
+    const TopListEntry friends = entry(9, 999), copied = list[4], overwritten = list[3];
+    WriteBytes(ReplayFileOfEntry(friends), kPinned);
+    // The fifth entry leaves, and its replay with it; the player puts back a copy.
+    list[4] = entry(6, 150);
+    SweepReplays(list);
+    ASSERT_FALSE(std::filesystem::exists(ReplayFileOfEntry(copied)));
+    WriteBytes(ReplayFileOfEntry(copied), kPinned);
+    WriteBytes(ReplayFileOfEntry(overwritten), {1, 2, 3});
+    // The next game's end: both leave the list.
+    list[3] = entry(7, 160);
+    KeepLastReplay(kPinned);
+    SweepReplays(list);
+    EXPECT_EQ(ReadBytes(ReplayFileOfEntry(friends)), kPinned);
+    EXPECT_EQ(ReadBytes(ReplayFileOfEntry(copied)), kPinned);
+    EXPECT_EQ(ReadBytes(ReplayFileOfEntry(overwritten)), (Bytes{1, 2, 3}));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::filesystem::exists(ReplayFileOfEntry(list[size_t(i)]))) << i;
+    // A record that cannot be read makes nothing the game's.
+    WriteBytes("replays.sav", {1, 2, 3});
+    list[0] = entry(8, 170);
+    SweepReplays(list);
+    EXPECT_TRUE(std::filesystem::exists(ReplayFileOfEntry(entry(1, 500))));
 }
 
-TEST_F(ReplayTest, AReplaysFolderThatIsALinkIsSaidOnceAndTheGamePlaysOn)
+// A whole game to its end, as the player plays it, beside a friend's replays
+// under names the game gives its own.
+TEST_F(ReplayTest, AFriendsReplaysInTheFolderStayThroughAGamesEnd)
 {
-    std::filesystem::create_directory("elsewhere");
-    std::filesystem::create_symlink("elsewhere", "replays");
-    // Not in a child: the dummy sound device's thread may hold the allocator's
-    // lock at a fork, and the child would wait for it for ever.
-    ForgetReplayFolderRefusal();
-    testing::internal::CaptureStderr();
-    for (unsigned seed : {13u, 14u}) {
-        if (form->View.Screen != ScreenMainMenu) Key(VK_ESCAPE);
-        StartGame();
-        PlayToTheEnd(seed);
+    TTopList low{};
+    for (size_t i = 0; i < low.size(); ++i) {
+        low[i].StudentIndex = uint16_t(i);
+        low[i].Score = -1000000 - int32_t(i);
     }
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(form->View.Screen, ScreenTopList);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(said, "brelovka: replays is not a real folder (a link, or another kind of file), so no replay is kept\n");
+    WriteTopList(TopListFileName, low);
+    std::filesystem::create_directory("replays");
+    for (const TopListEntry& e : low) WriteBytes(ReplayFileOfEntry(e), kPinned);
+    StartGame();
+    PlayToTheEnd(12);
+    ASSERT_EQ(form->View.Screen, ScreenTopList);
+    ASSERT_GT(form->View.EnteredRow, 0);
+    for (const TopListEntry& e : low)
+        EXPECT_EQ(ReadBytes(ReplayFileOfEntry(e)), kPinned) << "the friend's replay of score " << e.Score;
+    EXPECT_TRUE(std::filesystem::exists(LastReplayFile()));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A replay not kept is said once a run, over the top list, with the file it
+// concerns; the game goes on as ever.
+TEST_F(ReplayTest, AReplayNotKeptIsSaidOnceWithItsFile)
+{
+    const std::string here = std::filesystem::current_path().string();
+    const std::string refused = "No replay is kept: replays is a link, or no folder.\n" + here + "/replays";
+    struct Case {
+        const char* name;
+        const char* language;
+        std::function<void()> prepare;
+        std::string box;
+    } cases[] = {
+        {"a link in the folder's place", "en",
+         [] {
+             std::filesystem::create_directory("elsewhere");
+             std::filesystem::create_symlink("elsewhere", "replays");
+         },
+         refused},
+        {"a file in the folder's place", "en", [] { WriteBytes("replays", {0}); }, refused},
+        {"a file in the folder's place, in Czech", "cs", [] { WriteBytes("replays", {0}); },
+         "Záznamy her se neukládají: replays je odkaz, nebo není složka.\n" + here + "/replays"},
+        {"a folder that takes no file", "en", [] { std::filesystem::create_directory("replays"); },
+         "The replay was not kept: File access denied.\n" + here + "/replays/last.rpl"},
+        {"a folder that takes no file, in Czech", "cs", [] { std::filesystem::create_directory("replays"); },
+         "Záznam hry nebyl uložen: File access denied.\n" + here + "/replays/last.rpl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InLanguage language(c.language);
+        form.reset();
+        errors.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all("replays", ignored);
+        c.prepare();
+        ImmutableFlag flag("replays"); // even root cannot write into it
+        if (IsOwnFolder("replays") && !flag.Set()) continue; // the file system refuses the flag
+        form = std::make_unique<TForm1>(*app);
+        Create();
+        testing::internal::CaptureStderr();
+        for (unsigned seed : {13u, 14u}) {
+            if (form->View.Screen != ScreenMainMenu) Key(VK_ESCAPE);
+            StartGame();
+            PlayToTheEnd(seed);
+            EXPECT_EQ(form->View.Screen, ScreenTopList);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, std::vector<std::string>{c.box});
+        EXPECT_NE(said.find(c.box.substr(c.box.find('\n') + 1)), std::string::npos) << said;
+        Key(VK_ESCAPE);
+        EXPECT_EQ(form->View.Screen, ScreenMainMenu);
+    }
     EXPECT_EQ(FolderEntries("elsewhere"), std::vector<std::string>{});
 }
 
@@ -626,19 +710,23 @@ void CountReplace(const std::string& path, bool replaced)
     if (replacesSeen == dieAtReplace) kill(getpid(), SIGKILL);
 }
 
-TEST_F(ReplayTest, KilledAtEveryStepOfAGamesEndEveryEntryHasItsReplay)
+TEST_F(ReplayTest, KilledAtEveryStepOfAGamesEndEveryEntryHasItsReplayAndTheNextStartLeavesNoOrphan)
 {
-    // A top five that the game enters, each entry with its replay.
+    // A top five that the game enters, each entry with the game's own replay,
+    // and a friend's replay under a name the game gives.
     TTopList low{};
     for (size_t i = 0; i < low.size(); ++i) {
         low[i].StudentIndex = uint16_t(i);
         low[i].Score = -1000000 - int32_t(i);
     }
+    TopListEntry friends{};
+    friends.Score = 77;
     auto prepare = [&] {
         std::filesystem::remove_all("replays");
-        std::filesystem::create_directory("replays");
+        std::remove("replays.sav");
         WriteTopList(TopListFileName, low);
-        for (const TopListEntry& e : low) WriteBytes(ReplayFileOfEntry(e), {1});
+        for (const TopListEntry& e : low) KeepEntryReplay({1}, e);
+        WriteBytes(ReplayFileOfEntry(friends), {2});
     };
     auto endAGame = [&] {
         SetReplaceHook(CountReplace);
@@ -652,10 +740,11 @@ TEST_F(ReplayTest, KilledAtEveryStepOfAGamesEndEveryEntryHasItsReplay)
         endAGame();
         return replaceSteps;
     });
-    // The entry's replay, the top list, the last replay: each before and after.
-    ASSERT_EQ(std::count(steps.begin(), steps.end(), '\n'), 6) << steps;
+    // The record, the entry's replay, the top list, the last replay, the
+    // replay of the entry that left, the record: each before and after.
+    ASSERT_EQ(std::count(steps.begin(), steps.end(), '\n'), 12) << steps;
 
-    for (int step = 1; step <= 6; ++step) {
+    for (int step = 1; step <= 12; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step) + " of\n" + steps);
         prepare();
         const pid_t child = fork();
@@ -672,6 +761,17 @@ TEST_F(ReplayTest, KilledAtEveryStepOfAGamesEndEveryEntryHasItsReplay)
         for (const TopListEntry& e : list)
             EXPECT_TRUE(std::filesystem::exists(ReplayFileOfEntry(e)))
                 << "an entry of score " << e.Score << " without its replay";
+        // The next start, as the program begins: the replays folder holds
+        // the list's replays, the last game's, and the friend's.
+        RecoverSavedGame(true);
+        SweepReplays();
+        std::set<std::string> expected = {ReplayFileOfEntry(friends)};
+        for (const TopListEntry& e : list) expected.insert(ReplayFileOfEntry(e));
+        if (std::filesystem::exists(LastReplayFile())) expected.insert(LastReplayFile());
+        std::set<std::string> there;
+        for (const std::string& name : FolderEntries("replays")) there.insert("replays/" + name);
+        EXPECT_EQ(there, expected);
+        EXPECT_EQ(ReadBytes(ReplayFileOfEntry(friends)), Bytes{2});
     }
 }
 
@@ -695,14 +795,56 @@ TEST_F(ReplayTest, AFocusLossNeitherPausesAWatchedReplayNorTheDemo)
     }
 }
 
+// A kept replay that cannot be watched: its box names the file on its second
+// line, and the top five stays.
+TEST_F(ReplayTest, ADamagedKeptReplayNamesItsFile)
+{
+    TTopList low{};
+    for (TopListEntry& e : low) e.Score = -1000000;
+    WriteTopList(TopListFileName, low);
+    StartGame();
+    PlayToTheEnd(7);
+    ASSERT_EQ(form->View.EnteredRow, 1);
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        uint16_t key;
+        std::string file;
+        Bytes bytes;
+        const char* message;
+    } cases[] = {
+        {'1', ReplayFileOfEntry(TopList[0]), {'h', 'e', 'l', 'l', 'o'}, "not a replay of Brelovka."},
+        {'0', LastReplayFile(), Bytes(kPinned.begin(), kPinned.begin() + 9), "the replay is cut short in its header."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        errors.clear();
+        WriteBytes(c.file, c.bytes);
+        Key(c.key);
+        EXPECT_EQ(errors, std::vector<std::string>{std::string(c.message) + "\n" + here + "/" + c.file});
+        EXPECT_EQ(form->View.Screen, ScreenTopList);
+    }
+}
+
 TEST_F(ReplayTest, AFullDiskCostsOnlyTheReplay)
 {
-    // The folder for replays is taken by a file: the game ends as ever.
-    WriteBytes("replays", {0});
+    const InLanguage english("en");
+    // Room for the top list and the record, none for a replay.
     StartGame();
+    signal(SIGXFSZ, SIG_IGN); // as the program does at start
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     PlayToTheEnd(6);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(form->View.Screen, ScreenTopList);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('\n')), "The replay was not kept: Disk full.");
+    EXPECT_NE(errors[0].find("\n" + std::filesystem::current_path().string() + "/replays/"), std::string::npos)
+        << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(LastReplayFile()));
 }
 
 TEST_F(ReplayTest, WatchingATopFiveEntryChangesNoFileAndNoSuspendedGame)
