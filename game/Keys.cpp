@@ -46,20 +46,6 @@ void TForm1::MoveCursor(const Menu& menu, uint16_t Key)
     if (Key == VK_UP) CursorUp(menu);
 }
 
-void TForm1::OpenMenu(const Menu& menu)
-{
-    View.Screen = menu.Screen;
-    View.CursorY = menu.FirstY;
-    View.MenuItem = 1;
-}
-
-void TForm1::BackToMainMenu()
-{
-    View.ShowingResult = false;
-    OpenMenu(kMainMenu);
-    scr1();
-}
-
 void TForm1::SuspendGame()
 {
     Timer.SetEnabled(false);

@@ -136,6 +136,20 @@ void TForm1::PaintHelp()
     DXDraw1.Flip();
 }
 
+void TForm1::OpenMenu(const Menu& menu)
+{
+    View.Screen = menu.Screen;
+    View.CursorY = menu.FirstY;
+    View.MenuItem = 1;
+}
+
+void TForm1::BackToMainMenu()
+{
+    View.ShowingResult = false;
+    OpenMenu(kMainMenu);
+    scr1();
+}
+
 void TForm1::scr1()
 {
     DXDraw1.Fill(clBlack);

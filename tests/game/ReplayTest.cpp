@@ -812,7 +812,7 @@ TEST_F(ReplayTest, ADamagedKeptReplayNamesItsFile)
         Bytes bytes;
         const char* message;
     } cases[] = {
-        {'1', ReplayFileOfEntry(TopList[0]), {'h', 'e', 'l', 'l', 'o'}, "not a replay of Brelovka."},
+        {'1', ReplayFileOfEntry(form->TopList[0]), {'h', 'e', 'l', 'l', 'o'}, "not a replay of Brelovka."},
         {'0', LastReplayFile(), Bytes(kPinned.begin(), kPinned.begin() + 9), "the replay is cut short in its header."},
     };
     for (const Case& c : cases) {
