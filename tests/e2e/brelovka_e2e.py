@@ -459,16 +459,26 @@ class Page:
         """The page's state: loading, running, ended or failed."""
         return self.evaluate("document.documentElement.dataset.brelovka || ''")
 
-    def key(self, key, modifiers=0):
-        """A key press and release as the keyboard makes them: `key` a
-        KeyboardEvent.key value with its code and key code."""
+    def key(self, key, holding=None):
+        """A key press and release as the keyboard makes them, `key` a
+        KeyboardEvent.key value; with `holding` ("Alt", "Control", "Shift")
+        that key is pressed before it and let go after, as a player's chord."""
+        modifiers = 0
+        if holding:
+            self._key_event("keyDown", holding, 0)
+            modifiers = MODIFIERS[holding]
+        self._key_event("keyDown", key, modifiers)
+        self._key_event("keyUp", key, modifiers)
+        if holding:
+            self._key_event("keyUp", holding, 0)
+
+    def _key_event(self, kind, key, modifiers):
         code, vk = KEYS[key]
-        down = dict(key=key, code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, modifiers=modifiers)
-        if len(key) == 1:
-            down["text"] = key
-        self.send("Input.dispatchKeyEvent", type="keyDown", **down)
-        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
-                  nativeVirtualKeyCode=vk, modifiers=modifiers)
+        event = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk,
+                     modifiers=modifiers)
+        if kind == "keyDown" and len(key) == 1:
+            event["text"] = key
+        self.send("Input.dispatchKeyEvent", **event)
 
     def screenshot(self, name):
         """What the page shows, kept numbered in the journey's folder."""
@@ -549,7 +559,10 @@ KEYS = {
     "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
     "ArrowDown": ("ArrowDown", 40), "Enter": ("Enter", 13), "Escape": ("Escape", 27), " ": ("Space", 32),
     "Tab": ("Tab", 9), "PageDown": ("PageDown", 34), "End": ("End", 35),
+    "Alt": ("AltLeft", 18), "Control": ("ControlLeft", 17), "Shift": ("ShiftLeft", 16),
 }
+# The modifier bits of the DevTools protocol's key events.
+MODIFIERS = {"Alt": 1, "Control": 2, "Shift": 8}
 KEYS.update({c: ("Key" + c.upper(), ord(c.upper())) for c in "abcdefghijklmnopqrstuvwxyz"})
 
 
