@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A tab closed while the game saves: whatever the moment, IndexedDB holds
-afterwards a state the desktop could have on disk, the saved game's three
-files all old or all new (each byte for byte as the game wrote it), every
-file whole; the page opened again loads the game that IndexedDB holds.
+"""A tab closed while the game saves or a game ends: whatever the moment,
+IndexedDB holds afterwards a state the desktop could have on disk, the saved
+game's three files all old or all new (each byte for byte as the game wrote
+them), the top list old or new, every file whole; the page opened again
+loads the game that IndexedDB holds.
 Usage: web_tab_closed.py site brelovka cistomat"""
 
 from brelovka_e2e import *
@@ -75,6 +76,37 @@ def journey(j):
         for name, data in after.items():
             if name == "toplist.sav":
                 check(len(data) == 80, "toplist.sav has %d bytes" % len(data))
+
+    # Games that end by themselves (speed 15, the student standing still),
+    # entering the top five: the tab goes as the result is written.
+    for delay_ms in (0, 4, 30):
+        other = browser.open(url + "page.css")
+        other.write_indexed_files({"presetr.sav": bytes([15, 0]), "toplist.sav": toplist_bytes(
+            (5, -1000000), (6, -1000001), (7, -1000002), (8, -1000003), (9, -1000004))})
+        old = other.indexed_files()
+        other.close()
+        page = browser.open(url)
+        page.wait_game()
+        page.wait_screen(20, "menu", j.is_main_menu, "no main menu")
+        page.key("Enter")
+        page.wait_screen(10, "student-choice", j.is_student_choice, "no student choice")
+        page.key("Enter")
+        page.wait_screen(10, "playfield", is_playfield, "no playfield")
+        read_top = "btoa(String.fromCharCode(...FS.readFile('/brelovka/toplist.sav')))"
+        made = page.wait_until(90, "%s != %s && %s" % (read_top, json.dumps(base64.b64encode(old["toplist.sav"]).decode()),
+                                                      read_top), "the game's end in memory")
+        time.sleep(delay_ms / 1000)
+        page.close()
+        other = browser.open(url + "page.css")
+        after = other.indexed_files()
+        other.close()
+        top = after.get("toplist.sav")
+        check(top in (old["toplist.sav"], base64.b64decode(made)),
+              "closed %d ms after a game's end: toplist.sav in IndexedDB is %s" % (delay_ms, top and top.hex(" ")))
+        j.log("closed %d ms after a game's end: IndexedDB holds the %s top list"
+              % (delay_ms, "old" if top == old["toplist.sav"] else "new"))
+        for name in SAVED:
+            check(after.get(name) == old.get(name), "%s changed at a game's end" % name)
 
     # The last game that IndexedDB holds loads in the page again.
     page = browser.open(url)
