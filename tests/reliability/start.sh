@@ -38,6 +38,27 @@ bytes 48 004 > fi.sav.abcdef
 bytes 80 003 > toplist.sav
 cp toplist.sav toplist.before
 
+# Replays: one that the game made for an entry no longer in the top list (a
+# kill left it), listed in replays.sav, goes; the listed one of an entry in
+# the list, and a friend's under a name the game gives, stay.
+mkdir replays
+/usr/bin/python3 - <<'PY'
+def fnv(data):
+    h = 14695981039346656037
+    for b in data:
+        h = ((h ^ b) * 1099511628211) % (1 << 64)
+    return h.to_bytes(8, "little")
+record = b""
+for entry, listed, body in ((b"\5" * 16, True, b"orphan"), (b"\3" * 16, True, b"kept"), (b"\6" * 16, False, b"friend")):
+    open("replays/top-%s.rpl" % entry.hex(), "wb").write(body)
+    if listed:
+        record += entry + fnv(body)
+open("replays.sav", "wb").write(record)
+PY
+orphan="replays/top-$(printf '05%.0s' $(seq 16)).rpl"
+kept="replays/top-$(printf '03%.0s' $(seq 16)).rpl"
+friend="replays/top-$(printf '06%.0s' $(seq 16)).rpl"
+
 "$game" --data-dir "$dir" 2> first.err &
 pids+=($!)
 for _ in $(seq 100); do [ -e save.intent ] || break; sleep 0.1; done
@@ -50,6 +71,8 @@ leftovers="$(ls -A | grep -F '.brelovka-tmp-' || true)"
 [ -z "$leftovers" ] || fail "stray temporaries left: $leftovers"
 cmp -s toplist.sav.backup <(bytes 80 004) && cmp -s fi.sav.abcdef <(bytes 48 004) || fail "a player's copy changed"
 cmp -s toplist.sav toplist.before || fail "the top list changed"
+[ ! -e "$orphan" ] || fail "the replay a kill left is still there"
+[ "$(cat "$kept")" = kept ] && [ "$(cat "$friend")" = friend ] || fail "a replay that stays went or changed"
 
 # A second copy on the same folder, also after what looks like a lock file is gone.
 rm -f brelovka.lock
