@@ -529,15 +529,19 @@ TEST_F(ReplayTest, ALoadedGameIsRecordedFromTheLoadedState)
     EXPECT_EQ(CheckReplay(r, form->World()).Mismatch, "");
 }
 
+// A top-five entry of the student's, with an average of 1.5.
+TopListEntry Entry(uint16_t student, int32_t score)
+{
+    TopListEntry e{};
+    e.StudentIndex = student;
+    e.Score = score;
+    e.Average = 1.5;
+    return e;
+}
+
 TEST_F(ReplayTest, KeepsTheLastGameAndOneReplayPerTopFiveEntry)
 {
-    auto entry = [](uint16_t student, int32_t score) {
-        TopListEntry e{};
-        e.StudentIndex = student;
-        e.Score = score;
-        e.Average = 1.5;
-        return e;
-    };
+    const auto entry = Entry;
     const TTopList before = {entry(1, 500), entry(2, 400), entry(3, 300), entry(4, 200), entry(5, 100)};
     // Each of the five kept by the game, the fifth with other bytes.
     for (const TopListEntry& e : before) KeepEntryReplay(e.Score == 100 ? Bytes{5} : kPinned, e);
@@ -588,13 +592,7 @@ TEST_F(ReplayFile, ALinkNamedLikeAKeptReplayStays)
 // files that the player wrote over.
 TEST_F(ReplayTest, OnlyReplaysThatTheGameMadeHereAreRemoved)
 {
-    auto entry = [](uint16_t student, int32_t score) {
-        TopListEntry e{};
-        e.StudentIndex = student;
-        e.Score = score;
-        e.Average = 2.0;
-        return e;
-    };
+    const auto entry = Entry;
     TTopList list = {entry(1, 500), entry(2, 400), entry(3, 300), entry(4, 200), entry(5, 100)};
     for (const TopListEntry& e : list) KeepEntryReplay(kPinned, e);
     const TopListEntry friends = entry(9, 999), copied = list[4], overwritten = list[3];
