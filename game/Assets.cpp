@@ -51,6 +51,7 @@ void TForm1::LoadAssets()
     AddPictures(ProfesorList, TeacherPictures, clWhite);
     AddPictures(ZnamkaList, GradePictures, clWhite);
     AddPictures(SestrelList, BlastPictures, clBlack);
+    MeasurePictures();
     AddSounds(MenuWave, MenuSounds);
     AddSounds(GameWave, GameSounds);
     Icon.LoadFromMemory(WindowIcon.Data, WindowIcon.Size);

@@ -102,7 +102,7 @@ public:
     void WatchAlone(const Replay& replay);
     // What the game's rules read of the window: the surface's size and the
     // pictures' sizes in its lists.
-    GameWorld World();
+    const GameWorld& World();
     // Begins reading the menu pictures with `loader` before the window is
     // made, when they are the installed ones: `dataFolder` is the player's
     // data folder, not yet the working directory. The form made with the
@@ -116,6 +116,10 @@ private:
     TPictureLoader& menuPictures_;
     // The pictures and sounds built into the program, put into their lists.
     void LoadAssets();
+    // The game lists' picture sizes, measured once as LoadAssets has filled
+    // the lists, which change no more; World() adds the surface's size.
+    GameWorld world_;
+    void MeasurePictures();
     // The window or the full screen, with its cursor and border: the window
     // is switched at once when it is shown, else shown so. Raises the
     // display-mode error of TForm::SetFullScreenWindow.

@@ -30,19 +30,23 @@ private:
 
 } // namespace
 
-GameWorld TForm1::World()
+void TForm1::MeasurePictures()
 {
-    GameWorld world;
-    world.FieldWidth = DXDraw1.SurfaceWidth();
-    world.FieldHeight = DXDraw1.SurfaceHeight();
     auto sizes = [](auto& into, TDXImageList& list) {
         for (size_t i = 0; i < into.size(); ++i)
             into[i] = {list.Items(int(i)).Width(), list.Items(int(i)).Height()};
     };
-    sizes(world.Students, LidiList);
-    sizes(world.Teachers, ProfesorList);
-    sizes(world.Grades, ZnamkaList);
-    return world;
+    sizes(world_.Students, LidiList);
+    sizes(world_.Teachers, ProfesorList);
+    sizes(world_.Grades, ZnamkaList);
+}
+
+const GameWorld& TForm1::World()
+{
+    // The surface is made again at a display switch, with the form's client size.
+    world_.FieldWidth = DXDraw1.SurfaceWidth();
+    world_.FieldHeight = DXDraw1.SurfaceHeight();
+    return world_;
 }
 
 void TForm1::NovejProfesor() { NewTeacher(Game, World()); }
