@@ -42,9 +42,9 @@ project_version() {
   sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WEB_BUILD/CMakeCache.txt"
 }
 
-# stage FOLDER PREFIX: the site as a teacher gets it, made anew.
+# stage FOLDER PREFIX VERSION: the site as a teacher gets it, made anew.
 stage() {
-  local folder=$1 prefix=$2
+  local folder=$1 prefix=$2 version=$3
   rm -rf "$folder"
   mkdir -p "$folder/icons" "$folder/licenses"
   cp -r "$HERE/site/." "$folder/"
@@ -54,6 +54,8 @@ stage() {
   cp -r "$prefix/share/licenses/." "$folder/licenses/"
   mkdir -p "$folder/licenses/DejaVu"
   cp /usr/share/doc/fonts-dejavu-core/copyright "$folder/licenses/DejaVu/copyright.txt"
+  # The service worker's list of every file above, under the version.
+  /usr/bin/python3 "$HERE/site_files.py" "$folder" "$version"
 }
 
 # pack FOLDER OUT VERSION: the zip of FOLDER (the folder itself at its top)
@@ -81,7 +83,7 @@ main() {
   web_build "$prefix" >&2
   version=$(project_version)
   folder="$WEB_BUILD/dist/brelovka-$version-web"
-  stage "$folder" "$prefix"
+  stage "$folder" "$prefix" "$version"
   pack "$folder" "$WEB_BUILD" "$version"
 }
 

@@ -7,7 +7,7 @@ address) is what the next visit runs, every file of it and no file of the
 old, and the player's files in IndexedDB are the same bytes after it. The
 web app manifest and the worker pass Chromium's own checks: the manifest
 parsed without errors, the page installable.
-Usage: web_offline.py site"""
+Usage: web_offline.py site brelovka cistomat"""
 
 import subprocess
 
@@ -80,25 +80,13 @@ def caches(page):
       caches.open(key).then(c => c.keys()).then(rs => [key, rs.map(r => r.url)]))))""", await_promise=True)
 
 
-def wait_screen(page, limit, name, pred, message):
-    """Screenshots of the page until pred holds for one, for up to `limit`
-    seconds."""
-    end = time.monotonic() + limit
-    while True:
-        shot = page.screenshot(name)
-        if pred(shot):
-            return shot
-        check(time.monotonic() < end, "%s (last %s)" % (message, os.path.basename(shot.filename)))
-        time.sleep(0.1)
-
-
 def plays(j, page, name):
     """The main menu, Enter and Enter: a game on the playfield."""
-    wait_screen(page, 20, name + "-menu", j.is_main_menu, "no main menu in the page")
+    page.wait_screen(20, name + "-menu", j.is_main_menu, "no main menu in the page")
     page.key("Enter")
-    wait_screen(page, 10, name + "-students", j.is_student_choice, "Enter on the main menu: no student choice")
+    page.wait_screen(10, name + "-students", j.is_student_choice, "Enter on the main menu: no student choice")
     page.key("Enter")
-    wait_screen(page, 10, name + "-playfield", is_playfield, "no playfield in the page")
+    page.wait_screen(10, name + "-playfield", is_playfield, "no playfield in the page")
 
 
 def listed(folder):
@@ -130,6 +118,10 @@ def journey(j):
     check(len(kept) == 1 and kept[0][0] == "brelovka-" + old_site["key"], "the caches: %r" % [k for k, _ in kept])
     check(sorted(u[len(url):] for u in kept[0][1]) == old_site["files"],
           "the cache holds %r" % sorted(u[len(url):] for u in kept[0][1]))
+    # What the browser's HTTP cache holds would start the game without a
+    # worker: only the worker's cache is left.
+    page.send("Network.enable")
+    page.send("Network.clearBrowserCache")
     browser.close()
 
     # No network: the server gone, the browser started again on its profile.
@@ -166,4 +158,4 @@ def journey(j):
     server.stop()
 
 
-run_web("web_offline", journey)
+run_web("web_offline", journey, with_programs=True)

@@ -5,7 +5,7 @@ touch (a tap on the picture, which does nothing to the game) brings them,
 beside the picture and never over it, each a <button> with its key in
 data-key; fingers on them start a game, hold the student's moves and fire,
 two at once (move and fire).
-Usage: web_touch.py site"""
+Usage: web_touch.py site brelovka cistomat"""
 
 from brelovka_e2e import *
 
@@ -93,8 +93,7 @@ def journey(j):
     url = j.start_site()
     browser = j.start_browser()
     page = browser.open(url, width=WIDTH, height=HEIGHT)
-    page.wait_until(30, "BrelovkaPage.frames > 0 || BrelovkaPage.state == 'failed'", "the game's first frame")
-    check(page.state() == "running", "the page is %s" % page.state())
+    page.wait_game()
     menu = wait_picture(page, 20, "menu", j.is_main_menu, "no main menu in the page")
     shown = "[...document.querySelectorAll('.touch-keys')].map(g => getComputedStyle(g).display != 'none')"
     check(page.evaluate(shown) == [False, False], "a keyboard player's page shows the touch buttons")
@@ -163,4 +162,4 @@ def journey(j):
     browser.close()
 
 
-run_web("web_touch", journey)
+run_web("web_touch", journey, with_programs=True)
