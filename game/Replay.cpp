@@ -159,6 +159,17 @@ bool operator==(const ReplayResult& a, const ReplayResult& b)
            a.Missed == b.Missed && a.Ticks == b.Ticks;
 }
 
+ReplayStart ReplayStart::Now(const GameState& game, ReplayOrigin origin)
+{
+    return ReplayStart{game, origin, GameGenerator().State()};
+}
+
+void ReplayStart::Restore(GameState& game) const
+{
+    game = *this;
+    GameGenerator().SetState(Generator);
+}
+
 bool ReplayStartHas(uint16_t format, GameStateMember member)
 {
     if (format < 1 || format > kReplayFormatVersion) return false;

@@ -21,10 +21,16 @@ enum ReplayOrigin : uint8_t { ReplayNewGame = 0, ReplayLoadedGame = 1 };
 constexpr uint8_t kReplayOrigins = 3;
 
 // The game state at the first tick, how that game came to be, and the
-// generator's state.
+// generator's state. The game and the game's generator (GameGenerator) are
+// taken and put back together as this one value, never one without the other.
 struct ReplayStart : GameState {
     uint8_t Origin = ReplayNewGame;
     RandomState Generator;
+
+    // `game` as it stands now, with the game's generator as it stands.
+    static ReplayStart Now(const GameState& game, ReplayOrigin origin);
+    // The game and the game's generator set to this.
+    void Restore(GameState& game) const;
 };
 
 // One record after the start.

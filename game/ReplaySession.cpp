@@ -14,7 +14,7 @@ Replay DemoReplay() { return DecodeReplay(DemoReplayFile.Data, DemoReplayFile.Si
 
 void ReplaySession::BeginRecording(const GameState& game, ReplayOrigin origin)
 {
-    recorder_.Begin(ReplayStart{game, origin, GameGenerator().State()}, ProjectVersion());
+    recorder_.Begin(ReplayStart::Now(game, origin), ProjectVersion());
 }
 
 void ReplaySession::RecordKeys(uint8_t keys) { recorder_.Tick(keys); }
@@ -79,8 +79,7 @@ void ReplaySession::BeginPlaying(const Replay& replay, GameState& game)
 {
     play_ = std::make_unique<ReplayPlay>();
     play_->Data = replay;
-    game = replay.Start;
-    GameGenerator().SetState(replay.Start.Generator);
+    replay.Start.Restore(game);
 }
 
 bool ReplaySession::NextPlayTick(GameState& game)

@@ -17,7 +17,7 @@ constexpr int kHoldFrames = 90; // the last frame stays a moment and a half
 void TForm1::WatchReplay(const Replay& replay, ReplayPlay::WatchEnd end, bool demo)
 {
     // What the watching interrupts comes back as it was when it ends.
-    const ReplayStart saved{Game, ReplayNewGame, GameGenerator().State()};
+    const ReplayStart saved = ReplayStart::Now(Game, ReplayNewGame);
     const ScreenState view = View;
     const ByteBool soundOn = Settings.SoundOn;
     const bool timer = Timer.Enabled();
@@ -41,8 +41,7 @@ void TForm1::WatchReplay(const Replay& replay, ReplayPlay::WatchEnd end, bool de
 void TForm1::EndWatch()
 {
     const std::unique_ptr<ReplayPlay> p = Replays.StopPlaying();
-    Game = p->SavedGame;
-    GameGenerator().SetState(p->SavedGame.Generator);
+    p->SavedGame.Restore(Game);
     View = p->SavedView;
     Settings.SoundOn = p->SavedSoundOn;
     Timer.SetEnabled(p->SavedTimer);

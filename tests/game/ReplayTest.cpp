@@ -177,6 +177,36 @@ TEST(ReplayRecorderLimit, KeepsTheMostTicksAReplayHoldsAndNotOneMore)
     }
 }
 
+// A game taken with the game's generator and put back continues as it would
+// have: the same fields and the same numbers drawn next, whatever was drawn
+// and changed in between.
+TEST(ReplayStartValue, PutsBackTheGameWithTheGeneratorAsTaken)
+{
+    RandSeed(7);
+    for (int i = 0; i < 3; ++i) Random(100);
+    GameState game;
+    game.Score = 1234;
+    game.PlayerX = 56;
+    const ReplayStart taken = ReplayStart::Now(game, ReplayLoadedGame);
+    EXPECT_EQ(taken.Origin, ReplayLoadedGame);
+    EXPECT_EQ(taken.Generator.Draws, 3u);
+    // The numbers the generator gives from here, by a copy seeded alike.
+    TRandomGenerator alike;
+    alike.SetState(GameGenerator().State());
+    std::vector<int> next;
+    for (int i = 0; i < 5; ++i) next.push_back(alike.Below(1000));
+
+    RandSeed(99);
+    for (int i = 0; i < 10; ++i) Random(100);
+    game.Score = 0;
+    game.PlayerX = 0;
+    taken.Restore(game);
+    EXPECT_EQ(game.Score, 1234);
+    EXPECT_EQ(game.PlayerX, 56);
+    EXPECT_EQ(GameGenerator().State().Draws, 3u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random(1000), next[size_t(i)]) << i;
+}
+
 // A field of the game state that the written start does not hold would be
 // lost from every replay: a new field needs a new format version.
 TEST(ReplayFormat, TheWrittenStartHoldsEveryFieldOfTheGameState)
@@ -890,6 +920,8 @@ TEST_F(ReplayTest, WatchingATopFiveEntryChangesNoFileAndNoSuspendedGame)
     EXPECT_EQ(form->Game.Score, suspended.Start.Score);
     EXPECT_EQ(form->Game.GradeY, suspended.Start.GradeY);
     EXPECT_EQ(form->Game.Speed, suspended.Start.Speed);
+    EXPECT_EQ(GameGenerator().State().State, suspended.Start.Generator.State);
+    EXPECT_EQ(GameGenerator().State().Stream, suspended.Start.Generator.Stream);
     EXPECT_EQ(GameGenerator().State().Draws, suspended.Start.Generator.Draws);
     // Watched to its end, it comes back by itself.
     Key(uint16_t('1' + entry));
