@@ -70,6 +70,8 @@ public:
     void SetFullScreen(bool fullScreen);
     bool DisplayFullScreen() const;
     void NovaHra();
+    // The game to the saved game's three files, and the saved game read back
+    // into it; each only encodes and decodes, and the key handler goes on.
     void save();
     void load();
     void CtiNastaveni();
@@ -168,6 +170,8 @@ private:
     void Redraw();
     // The top list in memory, with the result of the game just ended.
     void PaintTopList();
+    // "Hra uložena" over the main menu as it stands, after a save.
+    void PaintGameSaved();
     // The game stopped where it stands with the pause notice, until a key.
     void PauseGame();
     // A key while paused: Esc suspends, any other goes on and does nothing more.

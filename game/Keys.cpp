@@ -309,7 +309,10 @@ void TForm1::MainMenuKey(uint16_t Key)
         SpustHru();
         break;
     case EntrySave:
-        if (View.CanResume) save();
+        if (View.CanResume) {
+            save(); // a save that fails says so in its box, and nothing more
+            PaintGameSaved();
+        }
         break;
     case EntryOptions:
         OpenMenu(kOptions);

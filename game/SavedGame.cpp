@@ -8,7 +8,6 @@
 #include "common/IntentRecord.h"
 #include "common/LittleEndian.h"
 #include "common/RecordFile.h"
-#include "common/Texts.h"
 #include "game/Form1.h"
 
 #include <optional>
@@ -129,14 +128,6 @@ void TForm1::save()
     }
     static_assert(SavedGameFiles.size() == 3);
     CommitTogether(SavedGameIntent, {&*writers[0], &*writers[1], &*writers[2]});
-
-    TCanvas& canvas = DXDraw1.Canvas();
-    canvas.Brush.Style = bsClear;
-    canvas.Font.Color = clBlack;
-    canvas.Font.Size = 12;
-    canvas.TextOut(40, 400, _("Hra uložena"));
-    canvas.Release();
-    DXDraw1.Flip();
 }
 
 void TForm1::load()

@@ -162,6 +162,15 @@ void TForm1::scr1()
     DXDraw1.Flip();
 }
 
+void TForm1::PaintGameSaved()
+{
+    TCanvas& canvas = TextCanvas(DXDraw1);
+    SetFont(canvas, clBlack, 12);
+    canvas.TextOut(40, 400, _("Hra uložena"));
+    canvas.Release();
+    DXDraw1.Flip();
+}
+
 void TForm1::scr2()
 {
     DXDraw1.Fill(clBlack);

@@ -268,6 +268,19 @@ TEST_F(SavedGameTest, SavingFromTheMenuConfirmsInBlackOverTheMenu)
     EXPECT_TRUE(saved == confirmed) << "not the menu with \"Hra uložena\" at (40, 400)";
 }
 
+// The saved game's own code writes the files and paints nothing: the
+// confirmation is the menu's, after its key.
+TEST_F(SavedGameTest, SavingByItselfPaintsNothing)
+{
+    StartGame();
+    Key(VK_ESCAPE);
+    Put(*form, GameA);
+    const std::vector<uint16_t> menu = Grab();
+    ASSERT_EQ(ErrorOf([&] { form->save(); }), "no exception");
+    EXPECT_EQ(ReadBytes("fli.sav"), (Bytes{0x6A, 0xFF, 0xFF, 0xFF}));
+    EXPECT_TRUE(Grab() == menu) << "save() painted";
+}
+
 TEST_F(SavedGameTest, FailedLoadChangesNothingAndDoesNotResume)
 {
     auto cut = [](const char* file, size_t size) {
