@@ -166,6 +166,7 @@ private:
     // Watches the replay kept at `path` (a top-five entry's, the last
     // game's) and comes back to the top five; nothing when none is kept.
     void WatchKeptReplay(const std::string& path);
+    void ExportKeptReplay(const std::string& path);
     // The current screen painted again as it stands (after a display switch).
     void Redraw();
     // The top list in memory, with the result of the game just ended.

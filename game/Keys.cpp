@@ -120,9 +120,15 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift)
     // never acts on two menus. Esc comes last and sees the screen as left.
     if (View.Screen == ScreenTopList) {
         TopListKey(key);
-        // 1 to 5: the replay of that entry, 0 the last game's, when there is one.
-        if (key >= '1' && key <= '5') WatchKeptReplay(ReplayFileOfEntry(TopList[size_t(key - '1')]));
-        if (key == '0') WatchKeptReplay(LastReplayFile());
+        // 1 to 5: the replay of that entry, 0 the last game's, when there is
+        // one; with Shift, a copy of it for the player (ExportReplay).
+        std::string kept;
+        if (key >= '1' && key <= '5') kept = ReplayFileOfEntry(TopList[size_t(key - '1')]);
+        if (key == '0') kept = LastReplayFile();
+        if (!kept.empty() && (Shift & ssShift))
+            ExportKeptReplay(kept);
+        else if (!kept.empty())
+            WatchKeptReplay(kept);
     }
     // Tab (the gamepad's X) on the options screen: the settings page, the
     // options' files left alone. F1 or H (Y) on the main menu: how to play.

@@ -311,6 +311,17 @@ Replay DecodeReplay(const uint8_t* data, size_t size)
 
 Replay ReadReplayFile(const std::string& path)
 {
+    const std::vector<uint8_t> bytes = ReadReplayBytes(path);
+    try {
+        return DecodeReplay(bytes.data(), bytes.size());
+    } catch (Exception& e) {
+        if (e.File.empty()) e.File = FullPath(path);
+        throw;
+    }
+}
+
+std::vector<uint8_t> ReadReplayBytes(const std::string& path)
+{
     try {
         const int fd = OpenRegularFile(path, false);
         // One byte more than a replay may hold tells a file that is too big.
@@ -322,7 +333,7 @@ Replay ReadReplayFile(const std::string& path)
             throw;
         }
         CloseFileQuietly(fd);
-        return DecodeReplay(bytes.data(), bytes.size());
+        return bytes;
     } catch (Exception& e) {
         if (e.File.empty()) e.File = FullPath(path);
         throw;

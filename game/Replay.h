@@ -97,6 +97,9 @@ Replay DecodeReplay(const uint8_t* data, size_t size);
 // kMaxReplayBytes are looked at). Throws EInOutError or EReplayFormat, with
 // the file's full path as its File.
 Replay ReadReplayFile(const std::string& path);
+// The bytes of a replay file as ReadReplayFile reads them, one more than
+// kMaxReplayBytes at most. Throws EInOutError, with the file's full path.
+std::vector<uint8_t> ReadReplayBytes(const std::string& path);
 // Replaces `path` with `bytes` the way every file of the game is written:
 // a temporary file, synced, renamed. Throws EInOutError.
 void WriteReplayFile(const std::string& path, const std::vector<uint8_t>& bytes);

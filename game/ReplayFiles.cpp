@@ -8,6 +8,8 @@
 #include "game/Replay.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 
 namespace {
@@ -204,3 +206,35 @@ void SweepReplays()
 }
 
 bool ReplayKept(const std::string& path) { return IsRegularFile(path); }
+
+std::string ExportedReplayName(const std::string& date, uint16_t studentIndex, int32_t score)
+{
+    char name[96];
+    std::snprintf(name, sizeof name, "brelovka-%s-zak-%02u-%ld.rpl", date.c_str(), unsigned(studentIndex) + 1,
+                  long(score));
+    return name;
+}
+
+std::string ExportReplay(const std::string& path, const std::string& date)
+{
+    const std::vector<uint8_t> bytes = ReadReplayBytes(path);
+    Replay replay;
+    try {
+        replay = DecodeReplay(bytes.data(), bytes.size());
+    } catch (Exception& e) {
+        e.File = FullPath(path);
+        throw;
+    }
+    const std::string out = std::string(kReplayFolder) + "/" +
+                            ExportedReplayName(date, replay.Start.StudentIndex, replay.Result.Score);
+    WriteIntoReplayFolder(out, bytes, [] {});
+    return out;
+}
+
+std::string TodaysDate()
+{
+    const std::time_t now = std::time(nullptr);
+    char date[16] = "";
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+    return date;
+}

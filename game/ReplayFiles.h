@@ -45,5 +45,19 @@ public:
     EReplayNotKept();
 };
 
+// The name of a replay that the player takes out of the game:
+// "brelovka-<date>-zak-<the student, 01 to 20>-<score>.rpl", date as
+// YYYY-MM-DD.
+std::string ExportedReplayName(const std::string& date, uint16_t studentIndex, int32_t score);
+// Copies the kept replay at `path`, byte for byte, into the replays folder
+// under its exported name for `date`, the student and score of the game it
+// holds; returns that file's path in the data folder. The copy is the
+// player's: the game never lists it as its own, so never removes it. Throws
+// EInOutError, EReplayFormat (a damaged replay is not copied) or
+// EReplayNotKept.
+std::string ExportReplay(const std::string& path, const std::string& date);
+// Today's date where the player is, as YYYY-MM-DD.
+std::string TodaysDate();
+
 // Whether a replay file is kept at `path`.
 bool ReplayKept(const std::string& path);

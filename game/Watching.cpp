@@ -127,6 +127,17 @@ void TForm1::WatchKeptReplay(const std::string& path)
     WatchReplay(ReadReplayFile(path), ReplayPlay::BackToTopList, false);
 }
 
+void TForm1::ExportKeptReplay(const std::string& path)
+{
+    // Said on the top five until the next key, as a missing replay is.
+    if (!ReplayKept(path))
+        View.Notice = _("Záznam této hry tu není");
+    else
+        View.Notice = Filled(_("Uloženo: %s"), {ExportReplay(path, TodaysDate())});
+    PaintTopList();
+    View.Notice.clear();
+}
+
 void TForm1::DemoTimerTimer()
 {
     if (!Demo.Look(App().Clock().NowMs(), !Replays.Playing() && View.Screen == ScreenMainMenu)) return;

@@ -1054,6 +1054,61 @@ TEST_F(ReplayTest, KeyZeroWatchesTheLastGameAlsoWhenItDidNotEnterTheTopFive)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST(ReplayNames, ExportedNames)
+{
+    const struct {
+        uint16_t student;
+        int32_t score;
+        const char* name;
+    } cases[] = {
+        {6, 14300, "brelovka-2027-01-02-zak-07-14300.rpl"},
+        {0, 0, "brelovka-2027-01-02-zak-01-0.rpl"},
+        {19, -750, "brelovka-2027-01-02-zak-20--750.rpl"},
+        {9, 2147483647, "brelovka-2027-01-02-zak-10-2147483647.rpl"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExportedReplayName("2027-01-02", c.student, c.score), c.name);
+}
+
+// Shift and an entry's key on the top five: the entry's replay copied into
+// replays/ under the player's name for it, said on the screen, and left
+// there when the game's own replay of the entry goes.
+TEST_F(ReplayTest, ShiftAndAnEntrysKeyCopiesItsReplayForThePlayer)
+{
+    TTopList low{};
+    for (TopListEntry& e : low) e.Score = -2000000000;
+    WriteTopList(TopListFileName, low);
+    StartGame();
+    PlayToTheEnd(5);
+    ASSERT_EQ(form->View.Screen, ScreenTopList);
+    ASSERT_EQ(form->View.EnteredRow, 1);
+    const TopListEntry entry = form->TopList[0];
+    const Bytes kept = ReadBytes(ReplayFileOfEntry(entry));
+    char score[16];
+    std::snprintf(score, sizeof score, "%d", int(entry.Score));
+    char student[8];
+    std::snprintf(student, sizeof student, "%02d", entry.StudentIndex + 1);
+    const std::string copy = "replays/brelovka-" + TodaysDate() + "-zak-" + student + "-" + score + ".rpl";
+    Key('1', ssShift);
+    EXPECT_EQ(form->View.Screen, ScreenTopList) << "Shift+1 watches nothing";
+    EXPECT_EQ(form->Replays.Mark(), "");
+    EXPECT_EQ(ReadBytes(copy), kept);
+    Key('0', ssShift);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(LastReplayFile())) << "the last game is the same game";
+    EXPECT_TRUE(errors.empty());
+    // The entry leaves the top five: the game's replay of it goes, the copy stays.
+    TTopList high{};
+    for (TopListEntry& e : high) e.Score = 2000000000;
+    SweepReplays(high);
+    EXPECT_FALSE(ReplayKept(ReplayFileOfEntry(entry)));
+    EXPECT_EQ(ReadBytes(copy), kept);
+    // A damaged replay is not copied.
+    WriteBytes(LastReplayFile(), Bytes{'B', 'R'});
+    std::filesystem::remove(copy);
+    Key('0', ssShift);
+    EXPECT_FALSE(ReplayKept(copy));
+    EXPECT_FALSE(errors.empty()) << "the damaged replay is said";
+}
+
 // --replay: the game's framed window, and at the end the last frame with a
 // notice until a key, which closes the window.
 TEST_F(ReplayTest, WatchedAloneTheReplayShowsItsEndUntilAKey)
