@@ -89,7 +89,10 @@ public:
     // The settings page and the page on how to play.
     void PaintSettingsPage();
     void PaintHelp();
-    void UlozTopList();
+    // Enters the finished game into the top list on the disk; returns the row
+    // it entered (1 to 5), 0 when it did not get in. Throws when the list
+    // cannot be read or written.
+    int UlozTopList();
     // The game loop's timer: a tick, its frame, and the game's end.
     void TimerTimer(int LagCount);
     void StartTimerTimer();
@@ -156,9 +159,19 @@ private:
     // sounds played when the sound is on. It paints nothing; zobraz paints
     // the state it leaves.
     void Tick(uint8_t keys);
-    // The game has ended: its replay kept around its top-five entry, and the
-    // top five shown.
-    void EndGame();
+    // What a game's end came to: the row its result entered in the top five
+    // (1 to 5, 0 when it did not get in), or why the top list failed.
+    struct GameEnd {
+        int Row = 0;
+        std::exception_ptr TopListFailed;
+    };
+    // The game has ended: the loop stopped, its replay finished and kept
+    // around its top-five entry, its result entered into the top list. It
+    // paints nothing; ShowGameEnd shows what it came to.
+    GameEnd EndGame();
+    // The top five with the game's result, or, when the top list failed, the
+    // main menu under the box.
+    void ShowGameEnd(const GameEnd& end);
     void TimerEvent(int lag);
     void WatchTick();
     void WatchKey(uint16_t Key, TShiftState Shift);

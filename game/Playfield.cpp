@@ -78,22 +78,32 @@ void TForm1::TimerTimer(int /*LagCount*/)
     Tick(TickKeys());
     zobraz();
     Replays.AfterTick(Game);
-    if (Game.Over()) EndGame();
+    if (Game.Over()) ShowGameEnd(EndGame());
 }
 
-void TForm1::EndGame()
+TForm1::GameEnd TForm1::EndGame()
 {
     Timer.SetEnabled(false);
     Replays.FinishRecording(Game);
+    GameEnd end;
     try {
-        UlozTopList();
+        end.Row = UlozTopList();
     } catch (...) {
+        end.TopListFailed = std::current_exception();
+    }
+    return end;
+}
+
+void TForm1::ShowGameEnd(const GameEnd& end)
+{
+    if (end.TopListFailed) {
         // The box is said over the main menu, from where the player goes on.
         BackToMainMenu();
-        throw;
+        std::rethrow_exception(end.TopListFailed);
     }
     View.Screen = ScreenTopList;
     View.ShowingResult = true;
+    View.EnteredRow = int8_t(end.Row);
     ZobrazTopList();
     Replays.SayNotKept();
 }

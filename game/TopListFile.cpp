@@ -3,7 +3,7 @@
 #include "common/FolderLock.h"
 #include "game/Form1.h"
 
-void TForm1::UlozTopList()
+int TForm1::UlozTopList()
 {
     TopListEntry entry{};
     entry.StudentIndex = Game.StudentIndex;
@@ -31,5 +31,5 @@ void TForm1::UlozTopList()
         throw;
     }
     Replays.KeepAsLast(entered);
-    View.EnteredRow = int8_t(TopListPlace(TopList, entry.Score) + 1);
+    return TopListPlace(TopList, entry.Score) + 1;
 }
