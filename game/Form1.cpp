@@ -42,6 +42,7 @@ TForm1::TForm1(TApplication& app, TPictureLoader* menuPictures)
     OnCreate = [this] { FormCreate(); };
     OnKeyDown = [this](uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };
     OnDeactivate = [this] { FormDeactivate(); };
+    OnFullScreenLeft = [this] { FullScreenLeft(); };
 
     LoadAssets();
     StartUpTimes::Ends("built-in pictures and sounds");

@@ -69,6 +69,10 @@ public:
     void FullScreen(); // switches between the window and the full screen
     void SetFullScreen(bool fullScreen);
     bool DisplayFullScreen() const;
+    // The system took the window out of the full screen (the browser's Esc,
+    // a window manager's key): the display is the window, and a full-screen
+    // setting is stored off, as the options' entry would store it.
+    void FullScreenLeft();
     void NovaHra();
     // The game to the saved game's three files, and the saved game read back
     // into it; each only encodes and decodes, and the key handler goes on.
@@ -78,6 +82,7 @@ public:
     void CtiPrepinace(); // presetb.sav alone: the full-screen and sound flags
     void CtiRychlost();
     void UlozNastaveni();
+    void UlozPrepinace(); // presetb.sav alone
     // CtiNastaveni at the start: a file that cannot be read gives the
     // defaults of its own settings (Settings.InMemory), the other file's
     // values stay; the first failure, to be said once the menu is up.

@@ -50,6 +50,15 @@ void TForm1::CtiRychlost()
     speed.Close();
 }
 
+void TForm1::UlozPrepinace()
+{
+    RecordWriter flags(FlagsFile, 1);
+    flags.Write(&Settings.FullScreenOn.Byte);
+    flags.Write(&Settings.SoundOn.Byte);
+    flags.Test();
+    flags.Commit();
+}
+
 std::exception_ptr TForm1::ReadSettingsAtStart()
 {
     // Each file apart: an intact one keeps its values, a damaged one gives
@@ -83,12 +92,7 @@ void TForm1::UlozNastaveni()
             return;
         Settings.InMemory = {true, Settings.FullScreenOn, Settings.SoundOn, Game.Speed};
     }
-    RecordWriter flags(FlagsFile, 1);
-    flags.Write(&Settings.FullScreenOn.Byte);
-    flags.Write(&Settings.SoundOn.Byte);
-    flags.Test();
-    flags.Commit();
-
+    UlozPrepinace();
     RecordWriter speed(SpeedFile, 2);
     uint8_t record[2];
     PutU16(record, Game.Speed);

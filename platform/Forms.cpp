@@ -251,10 +251,9 @@ void TForm::Sdl::ApplyFullScreen()
     // Change the window only where it differs: each change is a round trip to
     // the window manager.
     const bool fullScreen = form.fullScreen_;
-    const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool isFullScreen = WindowFullScreen(window);
     if (fullScreen && !isFullScreen) RememberWindowedState();
-    if (fullScreen != isFullScreen &&
-        SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (fullScreen != isFullScreen && !SwitchWindowFullScreen(window, fullScreen))
         throw Exception("Display mode cannot be changed (640x480 16bit)");
     if (!fullScreen) Windowed();
 }
@@ -378,6 +377,13 @@ void TForm::Sdl::HandleEvent(const SDL_Event& event)
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) form.Close();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && form.OnDeactivate)
             form.app_.Guard([&] { form.OnDeactivate(); });
+        // The system has taken the window out of the full screen (the
+        // browser's Esc, a window manager's key): the form follows.
+        if (form.fullScreen_ && window && !WindowFullScreen(window)) {
+            if (form.OnFullScreenLeft)
+                form.app_.Guard([&] { form.OnFullScreenLeft(); });
+            form.fullScreen_ = false;
+        }
         // Uncovered or resized: the picture again, scaled to the new size.
         if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
             form.dxdraw_)

@@ -164,6 +164,9 @@ public:
     std::function<void(uint16_t& key, TShiftState shift)> OnKeyDown;
     // The window has lost the keyboard focus to another window.
     std::function<void()> OnDeactivate;
+    // The system has taken the full-screen window out of the full screen
+    // (FullScreenWindow is still set while this runs, and cleared after).
+    std::function<void()> OnFullScreenLeft;
 
     // Makes the window on its first showing; the drawing surface then comes up.
     void Show();

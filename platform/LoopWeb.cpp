@@ -6,7 +6,8 @@
 // The error box is a dialog of the page, never alert(), which would stop the
 // page and its sound. A page that the browser hides (another tab, a
 // minimised window) has lost the player as a window that loses the focus
-// does: a running game stops with its notice. Once the form has closed, the
+// does: a running game stops with its notice. The page leaving the full
+// screen by itself is the window's leaving it. Once the form has closed, the
 // loop stops and the page says that the game has ended.
 #include "platform/DXDraw.h"
 #include "platform/Forms.h"
@@ -32,6 +33,8 @@ EM_JS(void, PagePresented, (int frames), {
     if (typeof BrelovkaPage == "object") BrelovkaPage.presented(frames);
 });
 
+EM_JS(int, PageLeftFullScreen, (), { return typeof BrelovkaPage == "object" && BrelovkaPage.takeLeftFullScreen() ? 1 : 0; });
+
 EM_JS(void, PageEnded, (), {
     if (typeof BrelovkaPage == "object") BrelovkaPage.ended();
 });
@@ -51,6 +54,14 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* change, vo
 
 void Pass()
 {
+    // The browser's Esc, or a full screen refused: a window event, as a
+    // window manager's change comes, on which the form finds the full screen gone.
+    if (PageLeftFullScreen()) {
+        SDL_Event changed{};
+        changed.type = SDL_WINDOWEVENT;
+        changed.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        SDL_PushEvent(&changed);
+    }
     const bool open = runningApp->Step(*runningForm, false);
     if (const TDXDraw* draw = runningForm->DXDraw(); draw && draw->Presented() != toldFrames) {
         toldFrames = draw->Presented();

@@ -101,6 +101,12 @@ Uint32 WindowFlagsForRenderer(const char* renderer);
 // by SDL_HINT_RENDER_DRIVER, else the first of its list ("" without any).
 std::string RendererToCome();
 
+// The window's full screen as the system has it (FullScreen.cpp: SDL's
+// desktop-sized one; FullScreenWeb.cpp: the browser's), and the switch to it
+// or back, false where the system refuses.
+bool WindowFullScreen(SDL_Window* window);
+bool SwitchWindowFullScreen(SDL_Window* window, bool fullScreen);
+
 struct TApplication::Sdl {
     // One event for the application: the gamepads' own, or the form's.
     void HandleEvent(TForm& form, const SDL_Event& event, uint64_t nowMs);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page around the game: the picture fitted to the page, the keys kept
-// from scrolling it, the error box as a dialog in the page, the data folder's
+// The page around the game: the picture fitted to the page, the full
+// screen, the keys kept from scrolling it, the error box as a dialog in the page, the data folder's
 // lock, and the page that says the game has ended. The game's program (its
 // web seams) calls BrelovkaPage; what the page shows is said in the player's
 // language, chosen as the game chooses it.
@@ -67,6 +67,64 @@ var BrelovkaPage = (function () {
     var scale = Math.min((stage.clientWidth * ratio) / 640, (stage.clientHeight * ratio) / 480);
     canvas.style.width = (640 * scale) / ratio + "px";
     canvas.style.height = (480 * scale) / ratio + "px";
+  }
+
+  // ------------------------------------------------------------ the full screen
+
+  // The whole page goes full screen, so that the picture keeps being fitted
+  // into it as into the page. The game asks on a key press of the player's
+  // (Alt+Enter, the options' entry), while the browser still counts the press
+  // as the player's; a request without one (a start with the full-screen
+  // setting on) waits for the player's next key or touch. Leaving it the
+  // browser's way (Esc) or a refusal tells the game (takeLeftFullScreen).
+  var wanted = false;
+  var waiting = false;
+  var left = false;
+
+  function request() {
+    waiting = false;
+    var root = document.documentElement;
+    if (!wanted || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen().catch(function () {
+      if (wanted && !document.fullscreenElement) leave();
+    });
+  }
+
+  function leave() {
+    wanted = false;
+    waiting = false;
+    left = true;
+  }
+
+  function onGesture() {
+    if (waiting) request();
+  }
+
+  page.fullScreen = function (on) {
+    wanted = on;
+    if (!on) {
+      waiting = false;
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+      return;
+    }
+    if (!document.fullscreenEnabled) leave();
+    else if (!navigator.userActivation || navigator.userActivation.isActive) request();
+    else waiting = true;
+  };
+  // Whether the page is full screen or about to be.
+  page.fullScreenWanted = function () {
+    return wanted;
+  };
+  // Whether the page has left the full screen without the game asking,
+  // since the last call.
+  page.takeLeftFullScreen = function () {
+    var was = left;
+    left = false;
+    return was;
+  };
+
+  function onFullScreenChange() {
+    if (!document.fullscreenElement && wanted && !waiting) leave();
   }
 
   // ------------------------------------------------------------ the keys
@@ -206,6 +264,9 @@ var BrelovkaPage = (function () {
     window.addEventListener("keyup", onKey, true);
     window.addEventListener("keypress", onKey, true);
     window.addEventListener("resize", fit);
+    document.addEventListener("fullscreenchange", onFullScreenChange);
+    window.addEventListener("keydown", onGesture);
+    window.addEventListener("pointerup", onGesture);
     element("box-ok").addEventListener("click", closeBox);
     element("box").addEventListener("cancel", function (event) {
       event.preventDefault();
