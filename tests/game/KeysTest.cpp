@@ -627,6 +627,48 @@ TEST_F(KeysTest, FullScreenEntrySwitchesTheDisplayAndStoresTheSetting)
     EXPECT_TRUE(errors.empty());
 }
 
+// The system took the window out of the full screen: the game is in the
+// window, its screen painted again, and a full-screen setting is stored off
+// with the sound as it was and the speed's file untouched; a setting that
+// Alt+Enter did not change stays, and files that could not be read at the
+// start are left as they are.
+TEST_F(KeysTest, FullScreenLeftBySystemStoresTheSettingOff)
+{
+    struct Case {
+        const char* name;
+        Bytes flags, speed; // presetb.sav and presetr.sav at the start
+        bool altEnter;      // full screen by Alt+Enter, else by the setting
+        Bytes flagsAfter;
+    } cases[] = {
+        {"by the setting", {1, 1}, {3, 0}, false, {0, 1}},
+        {"by Alt+Enter", {0, 1}, {3, 0}, true, {0, 1}},
+        {"by the setting, the speed unreadable", {1, 1}, {3}, false, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WriteBytes("presetb.sav", c.flags);
+        WriteBytes("presetr.sav", c.speed);
+        Create();
+        errors.clear(); // the unreadable file's box
+        Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); // the options
+        if (c.altEnter) Key(VK_RETURN, ssAlt);
+        ASSERT_TRUE(FullScreenDisplay());
+        form->DXDraw1.Fill(clBlack);
+        form->OnFullScreenLeft();
+        EXPECT_FALSE(FullScreenDisplay());
+        EXPECT_EQ(form->BorderStyle(), bsDialog);
+        EXPECT_FALSE(form->Settings.FullScreenOn);
+        EXPECT_EQ(ReadBytes("presetb.sav"), c.flagsAfter);
+        EXPECT_EQ(ReadBytes("presetr.sav"), c.speed);
+        EXPECT_EQ(form->View.Screen, ScreenOptions);
+        EXPECT_TRUE(Painted(0, 0, 640, 480)) << "the options not painted again";
+        EXPECT_FALSE(Painted(550, 181, 30, 30, Pixel(550, 181))) << "the full-screen tick stays";
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
 // The full-screen entry shows the display as it is, also after Alt+Enter
 // switched it alone, and Enter sets the other display: the stored setting and
 // the display agree after every Enter.

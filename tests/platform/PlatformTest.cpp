@@ -307,6 +307,57 @@ TEST_F(PlatformTest, LosingTheFocusTellsTheForm)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+// The system takes the full-screen window out of the full screen (a window
+// manager's key, the browser's Esc): the form tells its handler once, at
+// the window event that comes with it, and is windowed after; a window
+// still full screen, or one the form switched itself, tells nothing.
+TEST_F(PlatformTest, TheSystemLeavingTheFullScreenTellsTheForm)
+{
+    app.CreateForm(form);
+    SDL_Window* window = form.Internal().window;
+    int told = 0;
+    bool fullScreenWhileTold = false;
+    form.OnFullScreenLeft = [&] {
+        ++told;
+        fullScreenWhileTold = form.FullScreenWindow();
+    };
+    auto windowEvent = [&](Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        app.ProcessMessages();
+    };
+    form.SetFullScreenWindow(true);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(told, 0) << "still full screen";
+    ASSERT_EQ(SDL_SetWindowFullscreen(window, 0), 0); // the system's doing
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(fullScreenWhileTold);
+    EXPECT_FALSE(form.FullScreenWindow());
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_EQ(told, 1) << "told again";
+
+    form.SetFullScreenWindow(true);
+    form.SetFullScreenWindow(false);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(told, 1) << "the form's own switch told";
+
+    // A failure in the handler is reported like any other, and told once.
+    form.OnFullScreenLeft = [&] {
+        ++told;
+        throw Exception("Disk full");
+    };
+    form.SetFullScreenWindow(true);
+    ASSERT_EQ(SDL_SetWindowFullscreen(window, 0), 0);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(form.FullScreenWindow());
+}
+
 TEST_F(PlatformTest, ListIndexOutsideTheListRaises)
 {
     AddPicture(MakeBmp(1, 1, {1, 1, 1, 255}), false, clBlack);
