@@ -5,10 +5,10 @@ screen on its key press, the picture filling the screen with its
 proportions kept, sharp, the Linux game's main menu pixel for pixel, and
 the full-screen setting in presetb.sav (in IndexedDB) as it was; Alt+Enter
 again leaves it. The options' entry goes full screen and stores the setting
-on; the browser leaving its full screen by itself (as its Esc does) takes
-the game back into the page, its options without the tick, and stores the
-setting off. A start with the setting on goes full screen at the player's
-first key.
+on; Esc, which the browser takes to leave its full screen (the game never
+sees it), takes the game back into the page, its options without the tick,
+and stores the setting off. A start with the setting on goes full screen at
+the player's first key.
 Usage: web_full_screen.py site brelovka cistomat"""
 
 from brelovka_e2e import *
@@ -77,8 +77,9 @@ def journey(j):
     page.wait_screen(10, "options-full", in_options(True), "no full-screen tick on the options in full screen")
     check(setting() == 1, "the options' entry did not store the full screen on")
 
-    # The browser leaves its full screen by itself, as at its Esc.
-    page.evaluate("document.exitFullscreen()", await_promise=True)
+    # Esc, which the browser takes to leave its full screen: the game never
+    # sees it (it would go back to the main menu).
+    page.key("Escape")
     page.wait_until(10, "!BrelovkaPage.fullScreenWanted()", "the game told that the page left the full screen")
     page.wait_screen(10, "options-left", in_options(False), "the full-screen tick stays after the browser left")
     check(not page.evaluate(FULL), "the page went full screen again")
