@@ -22,17 +22,3 @@ void TForm1::SetFullScreen(bool fullScreen)
     SetDisplayMode(fullScreen);
     DXDraw1.Initialize();
 }
-
-void TForm1::FullScreenLeft()
-{
-    SetFullScreen(false);
-    Redraw();
-    if (!Settings.FullScreenOn) return;
-    Settings.FullScreenOn = false;
-    // A settings file that could not be read is left as it is until the
-    // options change a setting (UlozNastaveni), this one with them.
-    if (Settings.InMemory.Unread)
-        Settings.InMemory.FullScreenOn = false;
-    else
-        UlozPrepinace();
-}

@@ -179,6 +179,22 @@ void TForm1::FormDeactivate()
     PauseGame();
 }
 
+// The display switched by the system, as Alt+Enter switches it, and the
+// setting stored as the options' entry stores it.
+void TForm1::FullScreenLeft()
+{
+    SetFullScreen(false);
+    Redraw();
+    if (!Settings.FullScreenOn) return;
+    Settings.FullScreenOn = false;
+    // A settings file that could not be read is left as it is until the
+    // options change a setting (UlozNastaveni), this one with them.
+    if (Settings.InMemory.Unread)
+        Settings.InMemory.FullScreenOn = false;
+    else
+        UlozPrepinace();
+}
+
 void TForm1::Redraw()
 {
     switch (View.Screen) {
