@@ -949,6 +949,17 @@ class Journey:
         self.wait_game_window()
         return self.expect_screen(20, "menu", self.is_main_menu, "the main menu did not come up")
 
+    def desktop_main_menu(self):
+        """The Linux game's main menu, its hint painted, in a prepared folder
+        (windowed, sound off): what the page's picture is held against."""
+        self.start_display()
+        folder = self.path("player")
+        prepare_folder(folder)
+        self.start_game_to_menu(folder)
+        menu = self.expect_screen(10, "desktop-menu", self.main_menu_hint_painted, "the desktop's menu has no hint")
+        self.game.stop()
+        return menu
+
     def start_game_that_enters_at_the_top(self):
         """A new game at speed 15 in a fresh folder whose top list any result
         enters first, started up to its playfield: (folder, the top list's

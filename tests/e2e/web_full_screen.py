@@ -23,12 +23,7 @@ FULL = "document.fullscreenElement === document.documentElement"
 
 
 def journey(j):
-    j.start_display()
-    folder = j.path("player")
-    prepare_folder(folder)
-    j.start_game_to_menu(folder)
-    desktop = j.expect_screen(10, "desktop-menu", j.main_menu_hint_painted, "the desktop's menu has no hint")
-    j.game.stop()
+    desktop = j.desktop_main_menu()
     options = j.picture("options.bmp")
     full_tick = lambda img: diff_count(img, options, FULL_TICK) >= 30
 

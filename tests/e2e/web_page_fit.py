@@ -17,12 +17,7 @@ LAYOUT = """(() => {
 
 
 def journey(j):
-    j.start_display()
-    folder = j.path("player")
-    prepare_folder(folder)
-    j.start_game_to_menu(folder)
-    desktop = j.expect_screen(10, "desktop-menu", j.main_menu_hint_painted, "the desktop's menu has no hint")
-    j.game.stop()
+    desktop = j.desktop_main_menu()
 
     url = j.start_site()
     browser = j.start_browser()
