@@ -528,10 +528,12 @@ class Page:
     def write_indexed_files(self, files, database="/brelovka"):
         """Puts files {name: bytes} into the data folder as IndexedDB holds it
         (as an earlier visit left them), in the layout of emscripten's IDBFS:
-        one record a path, the bytes in `contents`, a regular file's mode. The
-        database must be there already (a visit made it)."""
+        one record a path, the bytes in `contents`, a regular file's mode; a
+        record of a folder's mode for each folder a name has. The database
+        must be there already (a visit made it)."""
         records = {database.rstrip("/") + "/" + name: base64.b64encode(bytes(data)).decode()
                    for name, data in files.items()}
+        folders = sorted({database.rstrip("/") + "/" + os.path.dirname(name) for name in files if "/" in name})
         self.evaluate("""new Promise((ok, fail) => {
           const open = indexedDB.open(%s);
           open.onerror = () => fail(String(open.error));
@@ -539,6 +541,7 @@ class Page:
             const db = open.result;
             const t = db.transaction("FILE_DATA", "readwrite");
             const store = t.objectStore("FILE_DATA");
+            for (const path of %s) store.put({timestamp: new Date(), mode: 0o40755}, path);
             for (const [path, data] of Object.entries(%s)) {
               const bytes = Uint8Array.from(atob(data), c => c.charCodeAt(0));
               store.put({timestamp: new Date(), mode: 0o100644, contents: bytes}, path);
@@ -546,7 +549,7 @@ class Page:
             t.oncomplete = () => { db.close(); ok(true); };
             t.onerror = () => fail(String(t.error));
           };
-        })""" % (json.dumps(database), json.dumps(records)), await_promise=True)
+        })""" % (json.dumps(database), json.dumps(folders), json.dumps(records)), await_promise=True)
 
     def close(self):
         """Closes the tab, as a player does."""

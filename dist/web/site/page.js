@@ -44,6 +44,9 @@ var BrelovkaPage = (function () {
     frameTimes: null,
     // Whether this page holds the data folder's lock.
     holdsLock: false,
+    // What the page's other parts do with the program's Module before the
+    // program loads (its arguments, say).
+    beforeStart: [],
   };
   var texts = TEXTS[page.language];
 
@@ -296,6 +299,9 @@ var BrelovkaPage = (function () {
         failed(String(what));
       },
     };
+    page.beforeStart.forEach(function (prepare) {
+      prepare(window.Module);
+    });
     // A new version of the site taken first, while nothing has started.
     var ready = window.BrelovkaOffline ? BrelovkaOffline.ready : function (go) { go(); };
     ready(function () {
