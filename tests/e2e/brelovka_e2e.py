@@ -455,6 +455,16 @@ class Page:
         check(self.state() == "running", "the page is %s, not running: %s" %
               (self.state(), self.evaluate("document.getElementById('notice').textContent")))
 
+    def new_game(self):
+        """From the main menu, Enter and Enter: a new game of the student
+        chosen first, up to its playfield."""
+        j = self.browser.journey
+        self.wait_screen(20, "menu", j.is_main_menu, "no main menu")
+        self.key("Enter")
+        self.wait_screen(10, "student-choice", j.is_student_choice, "Enter on the main menu: no student choice")
+        self.key("Enter")
+        self.wait_screen(10, "playfield", is_playfield, "Enter on the student choice: no playfield")
+
     def state(self):
         """The page's state: loading, running, ended or failed."""
         return self.evaluate("document.documentElement.dataset.brelovka || ''")

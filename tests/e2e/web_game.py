@@ -72,11 +72,7 @@ def journey(j):
 
     page = browser.open(url)
     page.wait_game()
-    page.wait_screen(20, "menu", j.is_main_menu, "no main menu")
-    page.key("Enter")
-    page.wait_screen(10, "student-choice", j.is_student_choice, "Enter on the page's main menu: no student choice")
-    page.key("Enter")
-    page.wait_screen(10, "playfield", is_playfield, "no playfield in the page")
+    page.new_game()
     j.log("the game runs in the page; waiting for its end")
     page.wait_until(90, "!!document.querySelector('canvas')", "the page")
     end = time.monotonic() + 90

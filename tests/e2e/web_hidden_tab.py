@@ -25,11 +25,7 @@ def journey(j):
 
     page = browser.open(url)
     page.wait_game()
-    page.wait_screen(20, "menu", j.is_main_menu, "no main menu")
-    page.key("Enter")
-    page.wait_screen(10, "student-choice", j.is_student_choice, "no student choice")
-    page.key("Enter")
-    page.wait_screen(10, "playfield", is_playfield, "no playfield")
+    page.new_game()
     check(not notice_shown(page.screenshot("playing")), "a pause notice before the tab was hidden")
 
     # Another tab of the same window in front: the game's tab is hidden.

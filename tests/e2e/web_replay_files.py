@@ -115,11 +115,7 @@ def play_to_the_top(j, browser, url, downloads):
     other.close()
     page = browser.open(url)
     page.wait_game()
-    page.wait_screen(20, "menu", j.is_main_menu, "no main menu")
-    page.key("Enter")
-    page.wait_screen(10, "student-choice", j.is_student_choice, "no student choice")
-    page.key("Enter")
-    page.wait_screen(10, "playfield", is_playfield, "no playfield in the page")
+    page.new_game()
     j.log("the game runs in the page; waiting for its end")
     page.wait_until(90, "(() => { try { return FS.readFile('/brelovka/toplist.sav').some((b, i) => b != %s[i]); }"
                         " catch (e) { return false; } })()" % json.dumps(list(seeded["toplist.sav"])),

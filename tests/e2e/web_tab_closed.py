@@ -39,11 +39,7 @@ def journey(j):
     for delay_ms in (0, 1, 2, 4, 8, 16, 30, 60, 120, 0, 3, 6):
         page = browser.open(url)
         page.wait_game()
-        page.wait_screen(20, "menu", j.is_main_menu, "no main menu")
-        page.key("Enter")
-        page.wait_screen(10, "student-choice", j.is_student_choice, "no student choice")
-        page.key("Enter")
-        page.wait_screen(10, "playfield", is_playfield, "no playfield")
+        page.new_game()
         page.key("ArrowLeft")
         page.key("Escape")
         page.wait_screen(10, "suspended", j.is_main_menu, "Esc did not suspend the game")
@@ -87,11 +83,7 @@ def journey(j):
         other.close()
         page = browser.open(url)
         page.wait_game()
-        page.wait_screen(20, "menu", j.is_main_menu, "no main menu")
-        page.key("Enter")
-        page.wait_screen(10, "student-choice", j.is_student_choice, "no student choice")
-        page.key("Enter")
-        page.wait_screen(10, "playfield", is_playfield, "no playfield")
+        page.new_game()
         read_top = "btoa(String.fromCharCode(...FS.readFile('/brelovka/toplist.sav')))"
         made = page.wait_until(90, "%s != %s && %s" % (read_top, json.dumps(base64.b64encode(old["toplist.sav"]).decode()),
                                                       read_top), "the game's end in memory")
