@@ -33,7 +33,7 @@ web_build() {
   cmake "${fresh[@]}" -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_TOOLCHAIN_FILE="$HERE/toolchain.cmake" \
     -DBRELOVKA_WEB_DEPS="$1" -DCMAKE_BUILD_TYPE=Release -DBRELOVKA_TESTS=OFF -DBRELOVKA_BENCH=OFF >/dev/null
   echo "$1" >"$stamp"
-  cmake --build "$WEB_BUILD" -j"$(nproc)" --target brelovka | { grep -v '^\[.*\] Built target' || true; }
+  cmake --build "$WEB_BUILD" -j"$(nproc)" --target brelovka cistomat | { grep -v '^\[.*\] Built target' || true; }
   [ "${PIPESTATUS[0]}" = 0 ]
 }
 
@@ -48,7 +48,9 @@ stage() {
   rm -rf "$folder"
   mkdir -p "$folder/icons" "$folder/licenses"
   cp -r "$HERE/site/." "$folder/"
-  cp "$WEB_BUILD/brelovka.js" "$WEB_BUILD/brelovka.wasm" "$WEB_BUILD/brelovka.data" "$folder/"
+  for program in brelovka cistomat; do
+    cp "$WEB_BUILD/$program.js" "$WEB_BUILD/$program.wasm" "$WEB_BUILD/$program.data" "$folder/"
+  done
   cp -r "$ROOT/assets/icons/." "$folder/icons/"
   cp "$ROOT/COPYING" "$folder/"
   cp -r "$prefix/share/licenses/." "$folder/licenses/"

@@ -490,6 +490,14 @@ class Page:
             event["text"] = key
         self.send("Input.dispatchKeyEvent", **event)
 
+    def click(self, selector):
+        """A left click of the mouse at the middle of the page's element
+        `selector`, as a player's."""
+        x, y = self.evaluate("""(() => { const r = document.querySelector(%s).getBoundingClientRect();
+                                 return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % json.dumps(selector))
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
     def screenshot(self, name):
         """What the page shows, kept numbered in the journey's folder."""
         data = self.send("Page.captureScreenshot", format="png")["data"]

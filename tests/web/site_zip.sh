@@ -13,6 +13,7 @@ name=$(basename "$zip" .zip)
 listing=$(unzip -Z1 "$zip")
 status=0
 for file in index.html brelovka.js brelovka.wasm brelovka.data COPYING icons/48/brelovka.png \
+            cistomat.html cistomat-page.js cistomat.js cistomat.wasm cistomat.data \
             licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt licenses/libintl/COPYING.LIB.txt \
             licenses/DejaVu/copyright.txt; do
   grep -qxF "$name/$file" <<<"$listing" || { echo "missing from the zip: $name/$file"; status=1; }

@@ -182,6 +182,15 @@ var BrelovkaPage = (function () {
     boxes.push({ caption: String(caption), text: String(text) });
     if (boxes.length === 1) showBox();
   };
+  // Lets the box's OK button and Esc close it (a page of the site that shows
+  // boxes calls it once).
+  page.useBox = function () {
+    element("box-ok").addEventListener("click", closeBox);
+    element("box").addEventListener("cancel", function (event) {
+      event.preventDefault();
+      closeBox();
+    });
+  };
   // Whether an error box is still shown (the game holds its loop meanwhile).
   page.errorBoxOpen = function () {
     return boxes.length > 0;
@@ -270,11 +279,7 @@ var BrelovkaPage = (function () {
     document.addEventListener("fullscreenchange", onFullScreenChange);
     window.addEventListener("keydown", onGesture);
     window.addEventListener("pointerup", onGesture);
-    element("box-ok").addEventListener("click", closeBox);
-    element("box").addEventListener("cancel", function (event) {
-      event.preventDefault();
-      closeBox();
-    });
+    page.useBox();
     element("again").addEventListener("click", function () {
       location.reload();
     });
