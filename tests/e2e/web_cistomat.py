@@ -66,9 +66,8 @@ def journey(j):
 
     # The game's tab has the new list in its folder, and its next key on the
     # top list shows it.
-    game.wait_until(10, "Module.brelovkaDataFolder.loads > 0", "the game's tab loading the new list")
-    in_game = base64.b64decode(game.evaluate('btoa(String.fromCharCode(...FS.readFile("/brelovka/toplist.sav")))'))
-    check(in_game == reset, "the game's folder holds %r, not the reset list" % in_game)
+    game.wait_until(10, 'btoa(String.fromCharCode(...FS.readFile("/brelovka/toplist.sav"))) == %s'
+                    % json.dumps(base64.b64encode(reset).decode()), "the reset list in the game's folder")
     game.key("ArrowDown")
 
     def new_list_shown(img):
