@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a teacher downloads: dist/web/make.sh prints the zip and SHA256SUMS,
 # the sums are the zip's, and the zip holds one folder with the site's
-# pages, the game's three files, the icons, COPYING and the licences.
+# pages, the game's and cistomat's three files each, the icons, COPYING and
+# the licences.
 #   site_zip.sh MAKE_SH
 set -uo pipefail
 out=$("$1" 2>/dev/null) || { echo "make.sh failed"; exit 1; }
