@@ -7,7 +7,7 @@ another's replays), as the bytes of the data folder, named
 brelovka-DATE-zak-NN-SCORE.rpl as the desktop names its exports, and the
 Linux game verifies the download as it verifies the replay kept; a place
 whose replay is not kept offers none. A replay file dropped on the page is
-watched (the playfield comes) and no file of the data folder changes; a
+watched (the playfield comes) once, and no file of the data folder changes; a
 damaged one chosen in the file picker is refused in one box, which names it.
 Usage: web_replay_files.py site brelovka cistomat"""
 
@@ -195,6 +195,12 @@ def journey(j):
     page.wait_game()
     page.wait_screen(20, "watched", is_playfield, "the dropped replay is not watched")
     check(page.error_box() is None, "a box over the watched replay: %r" % (page.error_box(),))
+    # The tab started again plays: the file is watched once.
+    page.send("Page.reload")
+    check(page.browser.devtools.wait_event("Page.loadEventFired", 30, session=page.session) is not None,
+          "the page did not load again")
+    page.wait_game()
+    page.wait_screen(20, "menu-after-watching", j.is_main_menu, "the page started again shows no main menu")
     page.close()
     check(data_folder(browser, url) == before, "watching a dropped replay changed the data folder")
 
