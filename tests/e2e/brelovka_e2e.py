@@ -701,8 +701,16 @@ class Journey:
     # ------------------------------------------------------------ processes
 
     def command(self, program, args):
-        """The command line of a program under test: E2E_WRAPPER in front."""
-        return os.environ.get("E2E_WRAPPER", "").split() + [program] + list(args)
+        """The command line of a program under test: E2E_WRAPPER in front,
+        and for a sanitized build the library of E2E_KEEP_LIBRARIES preloaded
+        (tests/e2e/KeepLibraries.cpp), after the sanitizer's own runtime."""
+        wrapper = os.environ.get("E2E_WRAPPER", "").split()
+        keep = os.environ.get("E2E_KEEP_LIBRARIES")
+        if keep:
+            asan = os.environ.get("ASAN_OPTIONS", "")
+            wrapper = ["env", "LD_PRELOAD=" + keep,
+                       "ASAN_OPTIONS=" + (asan + ":" if asan else "") + "verify_asan_link_order=0"] + wrapper
+        return wrapper + [program] + list(args)
 
     def start_group(self, name, argv, log_path=None, env=None, cwd="/", **kw):
         """Starts argv in its own process group (`timeout` makes one), bounded
