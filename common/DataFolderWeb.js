@@ -25,6 +25,7 @@ var BrelovkaDataFolder = (function () {
     writes: 0, // transactions completed
     failed: "", // the last failure, for the tests and the console
     loads: 0, // files loaded that another page wrote
+    onfailure: null, // a page's function(text) told of each write that failed
   };
 
   // Every folder and file below the data folder as IDBFS stores them, the
@@ -82,27 +83,36 @@ var BrelovkaDataFolder = (function () {
     });
   }
 
+  // Writes what changed; then() once it is through or has failed (the
+  // failure also goes to folder.onfailure, when a page set one).
   function write(then) {
+    var ended = false;
+    function end(error) {
+      if (ended) return;
+      ended = true;
+      if (error !== undefined) {
+        folder.failed = String(error);
+        if (folder.onfailure) folder.onfailure(folder.failed);
+      }
+      then();
+    }
     var entries;
     try {
       entries = snapshot();
     } catch (e) {
-      folder.failed = String(e);
-      then();
+      end(e);
       return;
     }
     IDBFS.getDB(FOLDER, function (err, db) {
       if (err) {
-        folder.failed = String(err);
-        then();
+        end(err);
         return;
       }
       var transaction;
       try {
         transaction = db.transaction([STORE], "readwrite");
       } catch (e) {
-        folder.failed = String(e);
-        then();
+        end(e);
         return;
       }
       var store = transaction.objectStore(STORE);
@@ -119,11 +129,10 @@ var BrelovkaDataFolder = (function () {
         written = entries;
         folder.writes += 1;
         if (channel && changed.length) channel.postMessage({ changed: changed });
-        then();
+        end();
       };
       transaction.onabort = transaction.onerror = function () {
-        folder.failed = String(transaction.error);
-        then();
+        end(transaction.error);
       };
     });
   }

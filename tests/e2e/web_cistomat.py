@@ -5,7 +5,8 @@ speaks the player's language (Czech from the browser, English with ?lang=en);
 its first button puts the default list (students 17 to 13, scores 25000 down
 to 5000) into IndexedDB; the game's next key on the top list shows it, and
 the game's tab, closed, does not bring its old list back. The second button
-goes to the game.
+goes to the game. A list that cannot be saved (the site's data cleared
+meanwhile) is said so in the page's box.
 Usage: web_cistomat.py site brelovka cistomat"""
 
 from brelovka_e2e import *
@@ -88,6 +89,21 @@ def journey(j):
                             "BrelovkaPage.frames > 0", "the game after the second button")
     check(cistomat.evaluate("BrelovkaPage.language") == "en", "the game is not in English after ?lang=en")
     check(cistomat.indexed_files()["toplist.sav"] == reset, "the list changed again")
+    cistomat.close()
+
+    # The site's data cleared by the player while the page is open: the
+    # list is not saved, and the page says so in its box.
+    cistomat = open_cistomat(browser, url + "cistomat.html", "cs-CZ,cs", ["Cistomat", "Zuvez!!!!", "Konec"])
+    cistomat.send("Storage.clearDataForOrigin", origin=url.split("/hry/")[0], storageTypes="indexeddb")
+    cistomat.click("#button1")
+    box = cistomat.wait_until(10, "document.getElementById('box').open && "
+                                  "[document.getElementById('box-caption').textContent, "
+                                  "document.getElementById('box-text').textContent]", "the error box")
+    check(box[0] == "Cistomat" and box[1].startswith("Výchozí tabulku se nepodařilo uložit v prohlížeči.\n"),
+          "the error box says %r" % (box,))
+    cistomat.click("#box-ok")
+    check(cistomat.error_box() is None, "OK did not close the box")
+    check("toplist.sav" not in cistomat.indexed_files(), "a list that was not saved is in IndexedDB")
     browser.close()
 
 

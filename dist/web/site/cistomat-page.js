@@ -9,6 +9,10 @@
 "use strict";
 
 var CistomatPage = (function () {
+  var TEXTS = {
+    cs: { notSaved: "Výchozí tabulku se nepodařilo uložit v prohlížeči." },
+    en: { notSaved: "The default top list could not be saved in the browser." },
+  };
   var cistomat = {
     // loading, ready or failed, also on the root element's data-cistomat
     state: "",
@@ -31,6 +35,10 @@ var CistomatPage = (function () {
     element("button2").textContent = button2;
     element("window").hidden = false;
     setState("ready");
+    // A list written to the folder but not to IndexedDB is not reset.
+    Module.brelovkaDataFolder.onfailure = function (why) {
+      BrelovkaPage.errorBox(caption, TEXTS[BrelovkaPage.language].notSaved + "\n" + why);
+    };
     if (!BrelovkaPage.errorBoxOpen()) element("button1").focus();
   };
 
