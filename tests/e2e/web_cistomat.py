@@ -38,6 +38,7 @@ def open_cistomat(browser, url, language, texts):
     check(shown == texts, "cistomat's window (%s) says %r, not %r" % (language, shown, texts))
     check(page.evaluate("document.title") == texts[0], "the page's title is not %r" % texts[0])
     check(page.error_box() is None, "an error box: %r" % (page.error_box(),))
+    page.screenshot("cistomat")
     return page
 
 
