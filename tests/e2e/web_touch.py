@@ -3,7 +3,7 @@
 """The page on a touch screen: no buttons for a keyboard player; the first
 touch (a tap on the picture, which does nothing to the game) brings them,
 beside the picture and never over it, each a <button> with its key in
-data-key; fingers on them start a game, hold the student's moves and fire,
+data-key, and the bar of replays above it; fingers on them start a game, hold the student's moves and fire,
 two at once (move and fire).
 Usage: web_touch.py site brelovka cistomat"""
 
@@ -104,6 +104,11 @@ def journey(j):
     fingers.tap(176 + 320, 240)
     page.wait_until(5, "[...document.querySelectorAll('.touch-keys')].every(g => getComputedStyle(g).display != 'none')",
                     "the touch buttons after a touch")
+    # The bar of replays comes with the touch too (a tablet has no mouse to
+    # bring it), above the picture: the page grows by the bar's 2.25rem, so
+    # that the picture stays at one pixel a pixel.
+    check(page.evaluate("!document.getElementById('replays').hidden"), "no bar of replays after a touch")
+    page.resize(WIDTH, HEIGHT + 36)
     time.sleep(0.5)  # time for the tap to do something, if it did
     check(same_pixels(picture(page, "menu-tapped"), menu), "a tap on the picture changed the main menu")
     keys = page.evaluate("[...document.querySelectorAll('.touch-keys button')].map(b => "
@@ -117,6 +122,8 @@ def journey(j):
         over = not (r["right"] <= canvas["left"] or r["left"] >= canvas["right"]
                     or r["bottom"] <= canvas["top"] or r["top"] >= canvas["bottom"])
         check(not over, "the button of %r lies over the picture: %r, the picture %r" % (key, r, canvas))
+    bar = page.evaluate("document.getElementById('replays').getBoundingClientRect().toJSON()")
+    check(bar["bottom"] <= canvas["top"], "the bar of replays %r lies over the picture %r" % (bar, canvas))
     page.screenshot("touch-buttons")
 
     fingers.tap(*fingers.button("Enter"))

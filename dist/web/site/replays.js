@@ -7,8 +7,9 @@
 // does: the file's bytes wait in the tab's session storage while the page
 // starts again, and the program is given them at a path outside the data
 // folder, so that no file of it changes. The bar comes with the first move
-// of a mouse over the page (a keyboard player never sees it), or when a file
-// is dragged onto the page.
+// of a mouse over the page or the first touch (a keyboard player never sees
+// it; a tablet's player, who has no mouse, gets it with the touch buttons),
+// or when a file is dragged onto the page.
 "use strict";
 
 var BrelovkaReplays = (function () {
@@ -226,6 +227,8 @@ var BrelovkaReplays = (function () {
     window.addEventListener("pointermove", function (event) {
       if (event.pointerType !== "touch") show();
     });
+    if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) show();
+    else window.addEventListener("touchstart", show, { capture: true, passive: true, once: true });
     // A file dropped anywhere on the page is opened, never shown by the browser.
     window.addEventListener("dragover", function (event) {
       event.preventDefault();
