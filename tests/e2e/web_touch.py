@@ -131,8 +131,14 @@ def journey(j):
     fingers.tap(*fingers.button("Enter"))
     wait_picture(page, 10, "playfield", is_playfield, "Enter's button again: no playfield")
 
-    # Held: the student walks for as long as the finger stays.
-    for key, way in (("ArrowLeft", -1), ("ArrowRight", 1)):
+    # Held: the student walks for as long as the finger stays. A game's
+    # student starts anywhere, maybe at a wall: the way with more room
+    # first, and the other one back over it.
+    start, _ = student_at_rest(page, "start")
+    ways = [("ArrowLeft", -1), ("ArrowRight", 1)]
+    if middle(start) < 320:
+        ways.reverse()
+    for key, way in ways:
         before, _ = student_at_rest(page, "before-" + key)
         finger = fingers.put(*fingers.button(key))
         time.sleep(0.6)
