@@ -255,7 +255,7 @@ void TForm::Sdl::ApplyFullScreen()
     if (fullScreen && !isFullScreen) RememberWindowedState();
     if (fullScreen != isFullScreen && !SwitchWindowFullScreen(window, fullScreen))
         throw Exception("Display mode cannot be changed (640x480 16bit)");
-    if (!fullScreen) Windowed();
+    if (!fullScreen) Windowed(isFullScreen);
 }
 
 bool TForm::Sdl::FirstPlace(const TFrame& f, int& x, int& y)
@@ -306,7 +306,7 @@ void TForm::Sdl::RememberWindowedState()
     }
 }
 
-void TForm::Sdl::Windowed()
+void TForm::Sdl::Windowed(bool fromFullScreen)
 {
     SDL_SetWindowBordered(window, form.borderStyle_ == bsNone ? SDL_FALSE : SDL_TRUE);
     // Back from the full screen as it was left: maximised, or at its place and size.
@@ -314,9 +314,13 @@ void TForm::Sdl::Windowed()
         SDL_MaximizeWindow(window);
         return;
     }
+    // Just out of the full screen, SDL already reports the windowed size,
+    // while the window manager gives back a geometry of its own, which for a
+    // window that went full screen as it was first shown may be the screen's
+    // size: then the size is asked for whatever SDL says.
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    if (windowedWidth > 0 && (w != windowedWidth || h != windowedHeight))
+    if (windowedWidth > 0 && (fromFullScreen || w != windowedWidth || h != windowedHeight))
         SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     if (windowedPlaceKnown) {
         int x = 0, y = 0;

@@ -126,7 +126,7 @@ struct TForm::Sdl {
     void ApplyFullScreen();
     // The window is windowed again (or for the first time): its border as the
     // form asks, at the size it had as a window.
-    void Windowed();
+    void Windowed(bool fromFullScreen);
     // Whether the window is maximised now, else its place and size: what it
     // comes back to after the full screen.
     void RememberWindowedState();
